@@ -1,0 +1,165 @@
+#!/bin/bash
+# report.sh -- docs/PERFORMANCE.md from the results bench/run.sh leaves in BUILD/bench-results
+#
+#   bash bench/report.sh RESULTS_DIR OUTPUT.md
+set -u
+R=$1
+OUTMD=$2
+
+# val FILE NAME FIELD: one field of a Google Benchmark result, the median of
+# the repetitions when there are several; empty when missing.
+val()
+{
+    local n=${2%_median}
+    jq -r --arg n "$n" --arg f "$3" \
+        '[.benchmarks[] | select(.name == $n + "_median" or (.name == $n and .run_type == "iteration"))][0][$f] // empty' \
+        "$R/$1.json"
+}
+# ratio A B [DIGITS]
+ratio() { awk -v a="$1" -v b="$2" -v d="${3:-2}" 'BEGIN { if (a == "" || b == "" || b + 0 == 0) print "n/a"; else printf "%.*f", d, a / b }'; }
+fmt() { awk -v a="$1" -v d="${2:-2}" 'BEGIN { if (a == "") print "n/a"; else printf "%.*f", d, a }'; }
+mbs() { awk -v a="$1" 'BEGIN { if (a == "") print "n/a"; else printf "%.0f", a / 1048576 }'; }
+
+renderer=$(sed -n 's/^renderer //p' "$R/frames.txt")
+cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1)
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+
+{
+cat <<HEAD
+# Performance
+
+Measured by \`make bench\` (bench/run.sh) on $(date -u +%Y-%m-%d): $(nproc) cores, ${cpu:-unknown CPU},
+renderer "${renderer:-unknown}", load average at the end of the run $load.
+The machine may be shared with other work, so absolute times are noisy; every
+figure is set beside a baseline measured in the same run, and the ratio is
+what to compare. Kernel figures are medians of the repetitions.
+
+To reproduce: \`make bench\` (builds the Release tree \`build-bench\`, the
+bundled dungeon, starts its own Xvfb and rewrites this page). Sizes:
+\`make bench FRAMES=3000 PROFILED=500 REPS=3 STARTS=9\`. Raw results stay in
+\`build-bench/bench-results/\`. Benchmarks are never run as tests.
+
+## Visibility search
+
+ns per cell of \`Level::sortcubes\` into kept storage, beside two plain passes
+over the same level: *flags* copies the flag byte of every cell into a work
+byte and reads and writes that byte again; *queue* fills a state byte per
+cell, writes every cell through the queue, reads it back and reads its flag.
+Target: at most about 4 times the plain pass, and 10^6 cells within 11 ms.
+
+| level | cells | search ns/cell | flags ns/cell | queue ns/cell | search / flags | search / queue | search time |
+|---|---|---|---|---|---|---|---|
+HEAD
+for shape in room crowdedroom maze; do
+    for side in 10 22 46 100; do
+        s=$(val visibility "BM_search_$shape/${side}_median" ns_per_cell)
+        base=$shape; [ "$shape" = crowdedroom ] && base=room
+        p=$(val visibility "BM_plain_$base/${side}_median" ns_per_cell)
+        q=$(val visibility "BM_plainqueue_$base/${side}_median" ns_per_cell)
+        cells=$(val visibility "BM_search_$shape/${side}_median" cells)
+        t=$(val visibility "BM_search_$shape/${side}_median" real_time)
+        echo "| $shape | $(fmt "$cells" 0) | $(fmt "$s") | $(fmt "$p") | $(fmt "$q") | $(ratio "$s" "$p" 1) | $(ratio "$s" "$q" 1) | $(awk -v t="$t" 'BEGIN { printf "%.3f ms", t / 1000 }') |"
+    done
+done
+
+cat <<HEAD
+
+## Level decoding
+
+\`Level::decode_level\` with every check, on caves of side 10 to 100 made by
+our own writer (a quarter of the cells solid, charges, steps and guards). The
+plain reads of the same bytes: *sum* adds up the in-memory bytes, *copy*
+memcpys them into a reused buffer, *reread* opens the cached file and reads it
+into a reused buffer, *freshread* opens it and reads it into fresh memory (what
+any loader must do, and what the game's loader does). *load_level* is the
+game's whole loader (freshread plus decode). MB/s; the ratios are decode's
+throughput over each plain read's. Target: decode at least a third of the plain
+read's throughput.
+
+| cells | file bytes | decode | load_level | sum | copy | reread | freshread | decode/sum | decode/copy | decode/reread | decode/freshread | load_level/freshread |
+|---|---|---|---|---|---|---|---|---|---|---|---|---|
+HEAD
+for side in 10 22 46 100; do
+    g() { val levelfile "BM_$1/${side}_median" bytes_per_second; }
+    d=$(g decode); l=$(g load_level); s=$(g plain_sum); c=$(g plain_copy); r=$(g plain_reread); f=$(g plain_freshread)
+    echo "| $(fmt "$(val levelfile "BM_decode/${side}_median" cells)" 0) | $(fmt "$(val levelfile "BM_decode/${side}_median" bytes)" 0) | $(mbs "$d") | $(mbs "$l") | $(mbs "$s") | $(mbs "$c") | $(mbs "$r") | $(mbs "$f") | $(ratio "$d" "$s") | $(ratio "$d" "$c") | $(ratio "$d" "$r") | $(ratio "$d" "$f") | $(ratio "$l" "$f") |"
+done
+
+cat <<HEAD
+
+## World update
+
+\`Level::update\` for one 11 ms frame in a hall with N guards and N charges,
+on a small grid (66 x 5 x 66) and a big one (450 x 5 x 450, about 10^6
+cells). The cost should follow the movers, not the grid: compare the two
+grids at the same N (ratio near 1) and the time per mover across N.
+
+| guards + charges | small grid us | big grid us | big / small | ns per mover (small) | ns per mover (big) |
+|---|---|---|---|---|---|
+HEAD
+for n in 0 1 100 1000; do
+    a=$(val update "frame/side:66/guards:${n}_median" real_time)
+    b=$(val update "frame/side:450/guards:${n}_median" real_time)
+    echo "| $n + $n | $(fmt "$a" 2) | $(fmt "$b" 2) | $(ratio "$b" "$a") | $(fmt "$(val update "frame/side:66/guards:${n}_median" ns_per_mover)" 0) | $(fmt "$(val update "frame/side:450/guards:${n}_median" ns_per_mover)" 0) |"
+done
+
+cat <<HEAD
+
+## Collision::deflect
+
+One deflect of a player-sized box among k unit boxes, ns per obstacle, beside
+a plain pass that reads every obstacle's box once.
+
+| obstacles | deflect ns/obstacle | plain ns/obstacle | ratio |
+|---|---|---|---|
+HEAD
+for k in 1 8 64 512; do
+    d=$(val collision "BM_deflect/${k}_median" ns_per_obstacle)
+    p=$(val collision "BM_plain_boxes/${k}_median" ns_per_obstacle)
+    echo "| $k | $(fmt "$d") | $(fmt "$p") | $(ratio "$d" "$p" 1) |"
+done
+
+frames=$(awk '/^frame/ { sub(/^n=/, "", $4); print $4; exit }' "$R/frames.txt")
+cat <<HEAD
+
+## Frames
+
+bench/framebench_tk.cpp opens the game's 800 x 600 Togl area and, on each
+bundled level, runs ${frames:-?} frames of a scripted walk (keys, turns, a
+jump), each the game's own \`Game::step\` (dt 0.011) and \`Game::render\` with
+the buffer swap and a \`glFinish\`, lighting and textures on. Times in ms,
+update plus drawing. The shares come from further frames with the render
+path's probe set, which finishes the GL work at the end of each section
+(*setup*: clear, lights and matrices; *visibility*: the search; *opaque* and
+*translucent*: the two passes; *overlay*: state reset; *panels*: the status
+panels; *swap*: the buffer swap and final finish), as percent of the drawing
+time. Target: 99th percentile under 11 ms mono and 22 ms stereo.
+
+| level | mode | median | p95 | p99 | max | target | met | update median | visibility % | opaque % | translucent % | panels % | setup % | overlay % | swap % |
+|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|
+HEAD
+awk '/^frame/ {
+        for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        target = ($3 == "mono") ? 11 : 22
+        printf "| %d | %s | %s | %s | %s | %s | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3,
+            v["median"], v["p95"], v["p99"], v["max"], target, (v["p99"] + 0 < target) ? "yes" : "no", v["update"],
+            v["visibility"], v["opaque"], v["translucent"], v["panels"], v["setup"], v["overlay"], v["swap"] }' "$R/frames.txt"
+
+game=$(awk '$1 == "game" { print $2 }' "$R/startup.txt" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
+bare=$(awk '$1 == "bare" { print $2 }' "$R/startup.txt" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
+runs=$(grep -c '^game' "$R/startup.txt")
+cat <<HEAD
+
+## Start-up
+
+Process start to the first frame drawn and finished: the game itself
+(\`VESK_EXIT_AFTER_FIRST_FRAME=1 vesk Dungeon\`, which exits right after its
+first frame is on screen) against bench/baretogl_tk.cpp, a bare Togl area of
+the same size and options that draws one cleared frame and exits. Median of
+$runs starts each, taken in turns. Target: at most twice the bare window.
+
+| game ms | bare Togl ms | game / bare | met |
+|---|---|---|---|
+| $(fmt "$game" 1) | $(fmt "$bare" 1) | $(ratio "$game" "$bare") | $(awk -v a="$game" -v b="$bare" 'BEGIN { print (b > 0 && a / b <= 2) ? "yes" : "no" }') |
+HEAD
+} > "$OUTMD"

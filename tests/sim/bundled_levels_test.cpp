@@ -35,10 +35,13 @@ int fixed(const levelrec& l, int kind)
 
 bool finishable(const Reach::result& r) { return r.reachedcharges >= 9 && r.reachedteleporters > 0; }
 
+// Finishable as check counts, but not without a shot at what holds a charge up.
+bool needsadrop(const levelrec& l) { return finishable(Reach::reach(l, true)) && !finishable(Reach::reach(l, true, false)); }
+
 TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
 {
     std::vector<fs::path> files = sources();
-    ASSERT_GE(files.size(), 6u);
+    ASSERT_GE(files.size(), 8u);
     std::vector<levelrec> levels;
     for (const fs::path& f : files) levels.push_back(Levelsource::compile(Levelsource::parsefile(f.string())));
 
@@ -54,8 +57,8 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
         largest = std::max(largest, static_cast<long>(l.xsize) * l.ysize * l.zsize);
     }
     EXPECT_GE(largest, 40L * 8 * 40);
-    const levelrec& last = levels.back();
-    EXPECT_TRUE(last.xsize >= 40 && last.ysize >= 8 && last.zsize >= 40) << "the last level is the largest";
+    const levelrec& escape = levels[5];
+    EXPECT_TRUE(escape.xsize >= 40 && escape.ysize >= 8 && escape.zsize >= 40) << "the first episode ends with its largest";
 
     // 1: walking only: no guards, no steps, and no shooting needed.
     EXPECT_TRUE(levels[0].badguys.empty());
@@ -76,7 +79,14 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
                             [&](const freeobjrec* o) { return o->box.y < levels[4].starty - 0.5; }))
         << "something to fetch from down a pit";
     // 6: several guards.
-    EXPECT_GE(last.badguys.size(), 3u);
+    EXPECT_GE(escape.badguys.size(), 3u);
+
+    // The second episode. 7: charges on gratings overhead, 8: on pillars; both
+    // only by shooting what holds them up.
+    EXPECT_TRUE(needsadrop(levels[6]));
+    EXPECT_GE(fixed(levels[6], barsxz), 5);
+    EXPECT_TRUE(needsadrop(levels[7]));
+    EXPECT_GE(fixed(levels[7], step), 2) << "steps up to the terraces";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ bool needsadrop(const levelrec& l) { return finishable(Reach::reach(l, true)) &&
 TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
 {
     std::vector<fs::path> files = sources();
-    ASSERT_GE(files.size(), 8u);
+    ASSERT_GE(files.size(), 9u);
     std::vector<levelrec> levels;
     for (const fs::path& f : files) levels.push_back(Levelsource::compile(Levelsource::parsefile(f.string())));
 
@@ -87,6 +87,11 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
     EXPECT_GE(fixed(levels[6], barsxz), 5);
     EXPECT_TRUE(needsadrop(levels[7]));
     EXPECT_GE(fixed(levels[7], step), 2) << "steps up to the terraces";
+    // 9: the tower, at least 20 high, its teleporter far below the start.
+    EXPECT_GE(levels[8].ysize, 20);
+    EXPECT_TRUE(std::any_of(levels[8].freeobjs.begin(), levels[8].freeobjs.end(), [&](const freeobjrec* o) {
+        return o->kind == teleporter_kind && o->box.y < levels[8].starty - 10.0;
+    }));
 }
 
 }  // namespace

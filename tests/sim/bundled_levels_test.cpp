@@ -41,7 +41,7 @@ bool needsadrop(const levelrec& l) { return finishable(Reach::reach(l, true)) &&
 TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
 {
     std::vector<fs::path> files = sources();
-    ASSERT_GE(files.size(), 9u);
+    ASSERT_GE(files.size(), 10u);
     std::vector<levelrec> levels;
     for (const fs::path& f : files) levels.push_back(Levelsource::compile(Levelsource::parsefile(f.string())));
 
@@ -92,6 +92,10 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
     EXPECT_TRUE(std::any_of(levels[8].freeobjs.begin(), levels[8].freeobjs.end(), [&](const freeobjrec* o) {
         return o->kind == teleporter_kind && o->box.y < levels[8].starty - 10.0;
     }));
+    // 10: guards shut in pens behind bars, and nine charges only with pens opened.
+    EXPECT_GE(levels[9].badguys.size(), 4u);
+    EXPECT_GE(fixed(levels[9], barsxy), 4);
+    EXPECT_FALSE(finishable(Reach::reach(levels[9], false)));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ bool needsadrop(const levelrec& l) { return finishable(Reach::reach(l, true)) &&
 TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
 {
     std::vector<fs::path> files = sources();
-    ASSERT_GE(files.size(), 10u);
+    ASSERT_GE(files.size(), 11u);
     std::vector<levelrec> levels;
     for (const fs::path& f : files) levels.push_back(Levelsource::compile(Levelsource::parsefile(f.string())));
 
@@ -96,6 +96,11 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
     EXPECT_GE(levels[9].badguys.size(), 4u);
     EXPECT_GE(fixed(levels[9], barsxy), 4);
     EXPECT_FALSE(finishable(Reach::reach(levels[9], false)));
+    // The last: the largest, at least 60 x 10 x 60, reaching past the fog, with guards in its streets.
+    const levelrec& last = levels.back();
+    EXPECT_TRUE(last.xsize >= 60 && last.ysize >= 10 && last.zsize >= 60);
+    EXPECT_EQ(static_cast<long>(last.xsize) * last.ysize * last.zsize, largest) << "the last level is the largest";
+    EXPECT_GE(last.badguys.size(), 5u);
 }
 
 }  // namespace

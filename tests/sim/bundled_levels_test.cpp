@@ -41,7 +41,7 @@ bool needsadrop(const levelrec& l) { return finishable(Reach::reach(l, true)) &&
 TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
 {
     std::vector<fs::path> files = sources();
-    ASSERT_GE(files.size(), 11u);
+    ASSERT_EQ(files.size(), 12u);
     std::vector<levelrec> levels;
     for (const fs::path& f : files) levels.push_back(Levelsource::compile(Levelsource::parsefile(f.string())));
 
@@ -96,6 +96,12 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
     EXPECT_GE(levels[9].badguys.size(), 4u);
     EXPECT_GE(fixed(levels[9], barsxy), 4);
     EXPECT_FALSE(finishable(Reach::reach(levels[9], false)));
+    // 11: ledges climbed by steps, the teleporter three cubes above the start, three guards below.
+    EXPECT_GE(fixed(levels[10], step), 5);
+    EXPECT_GE(levels[10].badguys.size(), 3u);
+    EXPECT_TRUE(std::any_of(levels[10].freeobjs.begin(), levels[10].freeobjs.end(), [&](const freeobjrec* o) {
+        return o->kind == teleporter_kind && o->box.y > levels[10].starty + 2.5;
+    }));
     // The last: the largest, at least 60 x 10 x 60, reaching past the fog, with guards in its streets.
     const levelrec& last = levels.back();
     EXPECT_TRUE(last.xsize >= 60 && last.ysize >= 10 && last.zsize >= 60);

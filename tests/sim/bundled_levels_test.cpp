@@ -35,10 +35,13 @@ int fixed(const levelrec& l, int kind)
 
 bool finishable(const Reach::result& r) { return r.reachedcharges >= 9 && r.reachedteleporters > 0; }
 
+// Finishable as check counts, but not without a shot at what holds a charge up.
+bool needsadrop(const levelrec& l) { return finishable(Reach::reach(l, true)) && !finishable(Reach::reach(l, true, false)); }
+
 TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
 {
     std::vector<fs::path> files = sources();
-    ASSERT_GE(files.size(), 6u);
+    ASSERT_EQ(files.size(), 12u);
     std::vector<levelrec> levels;
     for (const fs::path& f : files) levels.push_back(Levelsource::compile(Levelsource::parsefile(f.string())));
 
@@ -54,8 +57,8 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
         largest = std::max(largest, static_cast<long>(l.xsize) * l.ysize * l.zsize);
     }
     EXPECT_GE(largest, 40L * 8 * 40);
-    const levelrec& last = levels.back();
-    EXPECT_TRUE(last.xsize >= 40 && last.ysize >= 8 && last.zsize >= 40) << "the last level is the largest";
+    const levelrec& escape = levels[5];
+    EXPECT_TRUE(escape.xsize >= 40 && escape.ysize >= 8 && escape.zsize >= 40) << "the first episode ends with its largest";
 
     // 1: walking only: no guards, no steps, and no shooting needed.
     EXPECT_TRUE(levels[0].badguys.empty());
@@ -76,7 +79,34 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
                             [&](const freeobjrec* o) { return o->box.y < levels[4].starty - 0.5; }))
         << "something to fetch from down a pit";
     // 6: several guards.
-    EXPECT_GE(last.badguys.size(), 3u);
+    EXPECT_GE(escape.badguys.size(), 3u);
+
+    // The second episode. 7: charges on gratings overhead, 8: on pillars; both
+    // only by shooting what holds them up.
+    EXPECT_TRUE(needsadrop(levels[6]));
+    EXPECT_GE(fixed(levels[6], barsxz), 5);
+    EXPECT_TRUE(needsadrop(levels[7]));
+    EXPECT_GE(fixed(levels[7], step), 2) << "steps up to the terraces";
+    // 9: the tower, at least 20 high, its teleporter far below the start.
+    EXPECT_GE(levels[8].ysize, 20);
+    EXPECT_TRUE(std::any_of(levels[8].freeobjs.begin(), levels[8].freeobjs.end(), [&](const freeobjrec* o) {
+        return o->kind == teleporter_kind && o->box.y < levels[8].starty - 10.0;
+    }));
+    // 10: guards shut in pens behind bars, and nine charges only with pens opened.
+    EXPECT_GE(levels[9].badguys.size(), 4u);
+    EXPECT_GE(fixed(levels[9], barsxy), 4);
+    EXPECT_FALSE(finishable(Reach::reach(levels[9], false)));
+    // 11: ledges climbed by steps, the teleporter three cubes above the start, three guards below.
+    EXPECT_GE(fixed(levels[10], step), 5);
+    EXPECT_GE(levels[10].badguys.size(), 3u);
+    EXPECT_TRUE(std::any_of(levels[10].freeobjs.begin(), levels[10].freeobjs.end(), [&](const freeobjrec* o) {
+        return o->kind == teleporter_kind && o->box.y > levels[10].starty + 2.5;
+    }));
+    // The last: the largest, at least 60 x 10 x 60, reaching past the fog, with guards in its streets.
+    const levelrec& last = levels.back();
+    EXPECT_TRUE(last.xsize >= 60 && last.ysize >= 10 && last.zsize >= 60);
+    EXPECT_EQ(static_cast<long>(last.xsize) * last.ysize * last.zsize, largest) << "the last level is the largest";
+    EXPECT_GE(last.badguys.size(), 5u);
 }
 
 }  // namespace

@@ -53,6 +53,36 @@ TEST(Reach, JumpsStepsCliffsAndTheDematterizer)
     }
 }
 
+TEST(Reach, ShotSupportsDropChargesAndBarsBesideTheWay)
+{
+    struct drop {
+        const char* name;
+        std::string text;
+        int full, nodrops, nodm;  // charges reached: as check counts, without shots at supports, without shooting
+    };
+    const drop cases[] = {
+        // A charge on a pillar a cube high: shoot the pillar from beside it and
+        // the charge falls to the floor.
+        {"on a pillar", corridor("#@.#..#", "#..c..#", "#.....#"), 1, 0, 0},
+        // Three cubes high the pillar's top is beyond any standing shot.
+        {"on a tall pillar", corridor("#@.#..#", "#..#..#", "#..#..#", "charge 3 4 1\n"), 0, 0, 0},
+        // Charges in a sealed niche, on gratings over the tunnel: shoot the
+        // gratings from below and they drop to him. Walking up is no way in.
+        {"gratings overhead", corridor("#@....#", "####cc#", "#######", "bars xz 4 1 1\nbars xz 5 1 1\n"), 2, 0, 0},
+        // Bars across z in a corridor along x stand in the plane of his way: he
+        // walks past them; bars across x close the corridor to all but a shot.
+        {"bars along the way", corridor("#@.-cc#", "#.....#", "#.....#"), 2, 2, 2},
+        {"bars across the way", corridor("#@.|cc#", "#.....#", "#.....#"), 2, 2, 0},
+    };
+    for (const drop& c : cases) {
+        SCOPED_TRACE(c.name);
+        levelrec l = build(c.text);
+        EXPECT_EQ(Reach::reach(l, true).reachedcharges, c.full);
+        EXPECT_EQ(Reach::reach(l, true, false).reachedcharges, c.nodrops);
+        EXPECT_EQ(Reach::reach(l, false).reachedcharges, c.nodm);
+    }
+}
+
 TEST(Reach, FallsAnyHeightButTheOuterShellNeverOpens)
 {
     // Vesk starts on a high ledge (layer 3) and drops to the floor; the charge

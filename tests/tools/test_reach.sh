@@ -44,4 +44,29 @@ if grep -q 'teleporter' "$tmp/out"; then fail "the reachable teleporter was blam
 ledge 1 > "$tmp/src/levels/2-ledge.lvl"
 "$tool" build "$tmp/src" "$tmp/step" > /dev/null
 "$tool" check "$tmp/step" > "$tmp/out" 2>&1 || fail "ledge with a step: $(cat "$tmp/out")"
+
+# Nine charges on pillars beside the corridor: a cube high, a shot at each
+# pillar drops its charge to the floor, and check counts them; three cubes
+# high no standing shot reaches the top, and check names them.
+pillars()  # pillars HEIGHT
+{
+    local h=$1 y
+    echo "size 13 7 4"
+    for y in 1 2 3 4 5; do
+        echo "layer $y"
+        echo "#############"
+        if [ "$y" -le "$h" ]; then echo "#..#########"'#'; else echo "#...........#"; fi
+        if [ "$y" -eq 1 ]; then echo "#@.........t#"; else echo "#...........#"; fi
+        echo "#############"
+    done
+    for x in 3 4 5 6 7 8 9 10 11; do echo "charge $x 5 1"; done
+}
+pillars 1 > "$tmp/src/levels/2-ledge.lvl"
+"$tool" build "$tmp/src" "$tmp/drop" > /dev/null
+"$tool" check "$tmp/drop" > "$tmp/out" 2>&1 || fail "charges on pillars a cube high: $(cat "$tmp/out")"
+pillars 3 > "$tmp/src/levels/2-ledge.lvl"
+"$tool" build "$tmp/src" "$tmp/tall" > /dev/null
+if "$tool" check "$tmp/tall" > "$tmp/out" 2>&1; then fail "check passed charges on pillars three cubes high"; fi
+grep -q '^level1: only 0 of 9 charges can be reached from the start, 9 are needed; out of reach: charge at (3.50, 4.08, 1.50) in cell (3, 4, 1);' "$tmp/out" ||
+    fail "message: $(cat "$tmp/out")"
 echo "test_reach: ok"

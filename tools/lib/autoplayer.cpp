@@ -57,6 +57,7 @@ struct obstacle {
     bool openable;  // the Dematterizer can swing it away
     bool cube;
     int celly;      // the cell it belongs to
+    double dm;      // above 0 while swung away
 };
 
 enum class edge { none, walk, jump, shoot, drop };
@@ -83,9 +84,9 @@ struct grid {
                     const cuberec& c = Level::getcube(l, x, y, z);
                     bool inner = x >= 1 && y >= 1 && z >= 1 && x <= l.xsize - 2 && y <= l.ysize - 2 && z <= l.zsize - 2;
                     // an opened cell counts as open while it has time left to walk through
-                    if (c.walls && !(c.dm > 0.4)) col.push_back({double(y), y + 1.0, inner, true, y});
+                    if (c.walls && !(c.dm > 0.4)) col.push_back({double(y), y + 1.0, inner, true, y, c.dm});
                     for (const fixedobjrec* f : c.fixedobjs)
-                        if (!(f->dm > 0.4)) col.push_back({f->box.y - f->box.hy, f->box.y + f->box.hy, true, false, y});
+                        if (!(f->dm > 0.4)) col.push_back({f->box.y - f->box.hy, f->box.y + f->box.hy, true, false, y, f->dm});
                 }
                 std::sort(col.begin(), col.end(), [](const obstacle& a, const obstacle& b) { return a.hi < b.hi; });
             }
@@ -310,8 +311,9 @@ struct pilot {
         return G.landing(x + G.l.xsize * z, g.vesk.box.y - g.vesk.box.hy + 0.02);
     }
 
-    // What to go for: charges until nine, then a teleporter.
-    std::vector<char> goals(const grid& G, std::vector<const freeobjrec*>& objs) const
+    // What to go for: charges until nine, then a teleporter. With `drops`, also
+    // the place below a charge that rests on something a shot can swing away.
+    std::vector<char> goals(const grid& G, std::vector<const freeobjrec*>& objs, bool drops = false) const
     {
         std::vector<char> out(G.nodes, 0);
         objs.assign(G.nodes, nullptr);
@@ -328,8 +330,27 @@ struct pilot {
                     objs[G.base[col] + i] = o;
                 }
             }
+            int s = drops && kind == charge_kind ? support(G, col, *o) : -1;
+            if (s >= 0) {
+                int below = G.landing(col, G.cols[col][s - G.base[col]].lo);
+                if (below >= 0 && !out[below]) {
+                    out[below] = 1;
+                    objs[below] = o;
+                }
+            }
         }
         return out;
+    }
+
+    // The node of the solid, openable thing an object rests on; -1 when it
+    // lies on nothing a shot can open, or is falling or hanging.
+    static int support(const grid& G, int col, const freeobjrec& o)
+    {
+        int s = G.landing(col, o.box.y - o.box.hy);
+        if (s < 0) return -1;
+        const obstacle& b = G.cols[col][s - G.base[col]];
+        bool resting = o.box.y - o.box.hy - b.hi < 0.05 && o.dm == 0.0;
+        return resting && b.openable && b.dm == 0.0 ? s : -1;
     }
 
     void replan(const grid& G, int from)
@@ -349,6 +370,11 @@ struct pilot {
         std::vector<const freeobjrec*> objs;
         std::vector<char> gs = goals(G, objs);
         path = P.route(from, gs);
+        // nothing to pick up where it lies: shoot away what holds a charge up
+        if (path.empty() && g.vesk.charges < 9) {
+            gs = goals(G, objs, true);
+            path = P.route(from, gs);
+        }
         goal = path.empty() ? nullptr : objs[path.back().node];
         sincereplan = 0;
         if (std::getenv("AUTOPLAY_TRACE")) {
@@ -375,6 +401,22 @@ struct pilot {
         double before = g.vesk.charge;
         input(scenario::shoot(0));
         if (g.vesk.charge < before && rep) rep->shots++;
+    }
+
+    // Under a charge held up overhead: stand beneath it and shoot straight up
+    // at what holds it; then wait for it to fall.
+    void shootsupport(const grid& G, int node)
+    {
+        int col = G.colof(node);
+        double d = std::hypot(goal->box.x - g.vesk.box.x, goal->box.z - g.vesk.box.z);
+        if (d > 0.12 || std::hypot(g.vesk.vx, g.vesk.vz) > 0.3) return;
+        setfwd(false);
+        if (support(G, col, *goal) < 0) return;  // open already, or the charge hangs: wait
+        pitchto(-55.0);
+        if (std::fabs(g.vesk.pitch + 55.0) < 0.2 && g.vesk.charge >= 0.4) {
+            fire();
+            sincereplan = 1000;
+        }
     }
 
     // One frame's decisions, made before the frame is stepped.
@@ -432,6 +474,7 @@ struct pilot {
 
         if (path.size() == 1) {  // on the goal's node: go for the object itself
             if (goal) steer(goal->box.x, goal->box.z, 2.5, dtest);
+            if (goal && goal->box.y - goal->box.hy > G.top(node) + bodyheight) shootsupport(G, node);
             return;
         }
         auto [ax, az] = centre(G, path[0].node);

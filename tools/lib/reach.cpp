@@ -19,7 +19,16 @@ constexpr double jumphead = 0.6 + 0.576;  // head height above the feet at the t
 struct obstacle {
     double lo, hi;
     bool openable;  // the Dematterizer can swing it away
+    int kind;       // a fixed object's kind, or -1 for a cell
+    int celly;      // the cell it belongs to
 };
+
+constexpr int cellkind = -1;
+
+// A standing shot's box (0.8 high, centred 0.6 from his middle, pitch within
+// 55 degrees) spans heights from t - 0.59 to t + 1.19 above feet at t, and
+// its centre, which picks the cell it opens, from t - 0.19 to t + 0.79.
+constexpr double shotlow = -0.59, shothigh = 1.19, centrelow = -0.19, centrehigh = 0.79;
 
 struct search {
     const levelrec& l;
@@ -36,19 +45,24 @@ struct search {
                 for (int y = 0; y < l.ysize; ++y) {
                     const cuberec& c = Level::getcube(l, x, y, z);
                     bool inner = x >= 1 && y >= 1 && z >= 1 && x <= l.xsize - 2 && y <= l.ysize - 2 && z <= l.zsize - 2;
-                    if (c.walls) col.push_back({double(y), y + 1.0, inner});
-                    for (const fixedobjrec* f : c.fixedobjs) col.push_back({f->box.y - f->box.hy, f->box.y + f->box.hy, true});
+                    if (c.walls) col.push_back({double(y), y + 1.0, inner, cellkind, y});
+                    for (const fixedobjrec* f : c.fixedobjs)
+                        col.push_back({f->box.y - f->box.hy, f->box.y + f->box.hy, true, f->kind, y});
                 }
                 std::sort(col.begin(), col.end(), [](const obstacle& a, const obstacle& b) { return a.hi < b.hi; });
                 seen.emplace_back(col.size(), 0);
             }
     }
 
-    // Nothing Vesk cannot pass lies in (lo, hi) of the column.
-    bool clear(int col, double lo, double hi) const
+    // Nothing Vesk cannot pass lies in (lo, hi) of the column. Walking in along
+    // x (alongx 1) or z (alongx 0), bars in the plane of his way are no
+    // obstacle: he passes beside them, on either side.
+    bool clear(int col, double lo, double hi, int alongx = -1) const
     {
-        for (const obstacle& o : columns[col])
+        for (const obstacle& o : columns[col]) {
+            if ((alongx == 1 && o.kind == barsxy) || (alongx == 0 && o.kind == barszy)) continue;
             if ((!dm || !o.openable) && o.lo < hi - eps && o.hi > lo + eps) return false;
+        }
         return true;
     }
 
@@ -87,7 +101,7 @@ struct search {
                 if (nx < 0 || nz < 0 || nx >= l.xsize || nz >= l.zsize) continue;
                 int ncol = nx + l.xsize * nz;
                 // walk across at this height, then fall to whatever is below
-                if (clear(ncol, t, t + bodyheight)) visit(ncol, landing(ncol, t));
+                if (clear(ncol, t, t + bodyheight, dx[k] != 0)) visit(ncol, landing(ncol, t));
                 // jump onto something a little higher
                 if (!headroom) continue;
                 const auto& there = columns[ncol];
@@ -107,21 +121,64 @@ struct search {
         }
     }
 
-    // Vesk standing or jumping in the object's column can touch it.
-    bool touches(const freeobjrec& o) const
+    // Vesk standing or jumping in a column can touch an object lying in
+    // (ob, ot) there, on `support`: not from below it, for what lies on it
+    // would fall when it opened.
+    bool touchesat(int col, double ob, double ot, int support) const
+    {
+        const auto& c = columns[col];
+        double floor = support < 0 ? -1e9 : c[support].hi;
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (!seen[col][i]) continue;
+            double t = c[i].hi;
+            double reachtop = clear(col, t, t + jumphead) ? t + jumphead : t + bodyheight;
+            if (t < ot && t >= floor - eps && reachtop > ob) return true;
+        }
+        return false;
+    }
+
+    // What an object with its bottom at ob rests on in a column: the highest
+    // obstacle whose top is not above it; -1 when there is none.
+    int support(int col, double ob) const { return landing(col, ob); }
+
+    // A standing shot from somewhere he can stand, in the column or beside
+    // it, opens obstacle i of the column.
+    bool shootable(int col, int i) const
+    {
+        const obstacle& s = columns[col][i];
+        if (!dm || !s.openable) return false;
+        int x = col % l.xsize, z = col / l.xsize;
+        const int dx[5] = {0, 1, -1, 0, 0}, dz[5] = {0, 0, 0, 1, -1};
+        for (int k = 0; k < 5; ++k) {
+            int nx = x + dx[k], nz = z + dz[k];
+            if (nx < 0 || nz < 0 || nx >= l.xsize || nz >= l.zsize) continue;
+            int ncol = nx + l.xsize * nz;
+            for (size_t j = 0; j < columns[ncol].size(); ++j) {
+                if (!seen[ncol][j]) continue;
+                double t = columns[ncol][j].hi;
+                bool hit = s.kind == cellkind ? s.celly >= std::floor(t + centrelow) && s.celly <= std::floor(t + centrehigh)
+                                              : s.lo < t + shothigh && s.hi > t + shotlow;
+                if (hit) return true;
+            }
+        }
+        return false;
+    }
+
+    // Vesk can touch the object where it lies, or (with drops) once a shot at
+    // what holds it up has let it fall to the next thing below.
+    bool touches(const freeobjrec& o, bool drops) const
     {
         int x = static_cast<int>(o.box.x), z = static_cast<int>(o.box.z);
         if (x < 0 || z < 0 || x >= l.xsize || z >= l.zsize) return false;
         int col = x + l.xsize * z;
         double ob = o.box.y - o.box.hy, ot = o.box.y + o.box.hy;
-        const auto& c = columns[col];
-        for (size_t i = 0; i < c.size(); ++i) {
-            if (!seen[col][i]) continue;
-            double t = c[i].hi;
-            double reachtop = clear(col, t, t + jumphead) ? t + jumphead : t + bodyheight;
-            if (t < ot && reachtop > ob) return true;
-        }
-        return false;
+        int s = support(col, ob);
+        if (touchesat(col, ob, ot, s)) return true;
+        if (!drops || s < 0 || !shootable(col, s)) return false;
+        int below = landing(col, columns[col][s].lo);
+        if (below < 0) return false;
+        double fall = ob - columns[col][below].hi;
+        return touchesat(col, ob - fall, ot - fall, below);
     }
 };
 
@@ -136,7 +193,7 @@ std::string describe(const freeobjrec& o)
 
 }  // namespace
 
-result reach(const levelrec& level, bool dematterizer)
+result reach(const levelrec& level, bool dematterizer, bool drops)
 {
     result r;
     if (level.xsize < 1 || level.zsize < 1) return r;
@@ -148,7 +205,7 @@ result reach(const levelrec& level, bool dematterizer)
         if (o->kind != charge_kind && o->kind != teleporter_kind) continue;
         bool charge = o->kind == charge_kind;
         (charge ? r.charges : r.teleporters)++;
-        if (s.touches(*o)) {
+        if (s.touches(*o, drops)) {
             r.reached.push_back(o);
             (charge ? r.reachedcharges : r.reachedteleporters)++;
         } else {

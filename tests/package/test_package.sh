@@ -75,6 +75,8 @@ fi
 remove_ours() { [ -n "$installed_by_us" ] && dpkg -r "$pkg" >/dev/null 2>&1; installed_by_us=; }
 trap 'remove_ours; ui_cleanup' EXIT
 
+# What of the package's paths is there already (/usr, /usr/games, ...): the rest must go again.
+while IFS= read -r p; do [ -e "$p" ] && echo "$p"; done <"$UI_TMP/contents" >"$UI_TMP/before"
 installed_by_us=yes
 dpkg -i "$deb" >"$UI_TMP/dpkg-i.log" 2>&1
 ui_check "dpkg -i installs it" test $? -eq 0 || cat "$UI_TMP/dpkg-i.log"
@@ -101,16 +103,11 @@ dpkg -r "$pkg" >"$UI_TMP/dpkg-r.log" 2>&1
 ui_check "dpkg -r removes it" test $? -eq 0 || cat "$UI_TMP/dpkg-r.log"
 installed_by_us=
 ui_check "dpkg knows it no more" sh -c "! dpkg-query -W -f='\${db:Status-Status}' $pkg 2>/dev/null | grep -qv '^not-installed\$'"
-# Every file it listed is gone; a directory it listed stays only while another
-# package owns it or something else lies in it.
+# Every path dpkg listed is gone again, unless it was there before the install.
 left=
 while IFS= read -r p; do
-    [ -e "$p" ] || [ -L "$p" ] || continue
-    if [ -d "$p" ] && [ ! -L "$p" ]; then
-        dpkg-query -S "$p" >/dev/null 2>&1 || [ -n "$(ls -A "$p")" ] || left="$left $p"
-    else
-        left="$left $p"
-    fi
+    [ "$p" = /. ] && continue  # dpkg's name for the root
+    if [ -e "$p" ] || [ -L "$p" ]; then grep -qxF -- "$p" "$UI_TMP/before" || left="$left $p"; fi
 done <"$UI_TMP/listed"
 ui_check "nothing left behind${left:+:$left}" test -z "$left"
 ui_check "the dungeon's directory is gone" test ! -e /usr/share/games/vesk

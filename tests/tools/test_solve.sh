@@ -66,6 +66,8 @@ done <<CASES
 2|usage: vesk-dungeon solve|$tmp/empty $tmp/bad
 2|usage: vesk-dungeon solve|--limit soon $tmp/bad
 2|usage: vesk-dungeon solve|--limit 0 $tmp/bad
+2|usage: vesk-dungeon solve|$tmp/bad --limit
+2|usage: vesk-dungeon solve|--fast $tmp/bad
 1|no such file or directory|$tmp/nowhere
 1|no levels in|$tmp/empty
 1|1-bad.lvl: cannot be read: .*1-bad.lvl:4:3: unknown cell character 'x'|$tmp/bad

@@ -61,7 +61,7 @@ int cmd_solve(const std::vector<std::string>& args)
             limit = std::strtod(args[++i].c_str(), &end);
             if (*end || !(limit > 0.0)) rest.push_back("");  // a bad limit is a usage error
         } else {
-            rest.push_back(args[i]);
+            rest.push_back(args[i].rfind("--", 0) == 0 ? "" : args[i]);  // no other option
         }
     }
     if (rest.size() != 1 || rest[0].empty()) {

@@ -3,16 +3,17 @@ BUILD    ?= build
 DUNGEON  := $(BUILD)/Dungeon
 CMAKE_FLAGS ?=
 
-# Debian packages the game, its tests, benchmarks and fuzzing need.
+# Debian packages the game, its tests, benchmarks, fuzzing and its own package need.
 PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libgl1-mesa-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri \
             libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils \
-            clang libclang-rt-14-dev desktop-file-utils jq
+            clang libclang-rt-14-dev desktop-file-utils jq \
+            git debhelper dpkg-dev lintian appstream
 
 ASAN_BUILD ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: all deps configure build dungeon play install check check-asan fuzz bench clean
+.PHONY: all deps configure build dungeon play install deb check check-asan fuzz bench clean
 
 all: build
 
@@ -44,6 +45,12 @@ play: dungeon
 PREFIX ?= /usr/local
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the
+# tree under $(DEB_BUILD), then linted (lintian, appstreamcli): tools/deb.sh.
+DEB_BUILD ?= $(BUILD)/deb
+deb: deps
+	bash tools/deb.sh $(DEB_BUILD)
 
 # The sim tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 check-asan: deps

@@ -3,8 +3,15 @@ include(GNUInstallDirs)
 
 set(VESK_DUNGEON_INSTALL_DIR ${CMAKE_INSTALL_DATAROOTDIR}/games/vesk)
 set(VESK_GAME_INSTALL_DIR ${CMAKE_INSTALL_BINDIR})
-# From the launcher's directory back up to the prefix.
+# From the launcher's directory back up to the prefix (bin, or games for the
+# Debian package: one level either way).
 set(VESK_UP_FROM_BINDIR "..")
+
+# The game's name for desktops and software centres: the desktop entry and the
+# AppStream metadata are installed under it. The project has no domain of its
+# own yet; the id and the address are set here and nowhere else.
+set(VESK_APP_ID org.droon.vesk)
+set(VESK_HOMEPAGE "https://droon.org/vesk" CACHE STRING "where the game is published (metainfo home page and screenshot)")
 
 # The dungeon: every level source and the image generator feed it, so it is
 # rebuilt whenever either changes.
@@ -24,10 +31,13 @@ add_custom_target(dungeon ALL DEPENDS ${VESK_DUNGEON_STAMP})
 
 configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.in ${CMAKE_BINARY_DIR}/vesk-game @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.6 ${CMAKE_BINARY_DIR}/vesk-game.6 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.metainfo.xml.in ${CMAKE_BINARY_DIR}/${VESK_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS vesk RUNTIME DESTINATION ${VESK_GAME_INSTALL_DIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/vesk-game DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${VESK_DUNGEON}/ DESTINATION ${VESK_DUNGEON_INSTALL_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/data/vesk-game.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/vesk-game.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
+        RENAME ${VESK_APP_ID}.desktop)
+install(FILES ${CMAKE_BINARY_DIR}/${VESK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/vesk-game.png DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/128x128/apps)
-install(FILES ${CMAKE_BINARY_DIR}/vesk-game.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/vesk-game.6 ${CMAKE_SOURCE_DIR}/data/vesk.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -1,4 +1,4 @@
-// vesk_dungeon.cpp -- the dungeon tool: build, check, inspect and map dungeons
+// vesk_dungeon.cpp -- the dungeon tool: build, check, inspect, map, start and solve dungeons
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -17,7 +17,9 @@ void usage(std::FILE* out)
                  "  check DIR                read a dungeon as the game does and report problems\n"
                  "  dump LEVELFILE           print a level as JSON\n"
                  "  map LEVELFILE OUT.png    draw a top-down map of a level\n"
-                 "  icon OUT.png             write the game's icon, Vesk's portrait\n");
+                 "  icon OUT.png             write the game's icon, Vesk's portrait\n"
+                 "  new NAME                 write NAME.lvl, a small winnable level to start from\n"
+                 "  solve DIR|LEVEL          play each level with the autoplayer and report\n");
 }
 
 }  // namespace
@@ -36,6 +38,8 @@ int main(int argc, char** argv)
         if (cmd == "dump") return dungeontool::cmd_dump(args);
         if (cmd == "map") return dungeontool::cmd_map(args);
         if (cmd == "icon") return dungeontool::cmd_icon(args);
+        if (cmd == "new") return dungeontool::cmd_new(args);
+        if (cmd == "solve") return dungeontool::cmd_solve(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vesk-dungeon %s: %s\n", cmd.c_str(), e.what());
         return 1;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# test_install.sh -- make install DESTDIR=...: the files, the desktop entry, the launcher, a game started from it
+# test_install.sh -- make install DESTDIR=...: the files, the desktop entry and metainfo, the launcher, a game started from it
 set -uo pipefail
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
@@ -15,7 +15,14 @@ done
 levels=$(ls "$usr/share/games/vesk" | grep -c '^level[0-9]*$')
 ui_check "six levels or more under share/games/vesk ($levels)" test "$levels" -ge 6
 ui_check "the 22 images under share/games/vesk/Data" test "$(ls "$usr/share/games/vesk/Data" | grep -c '\.ppm$')" -eq 22
-desktop=$usr/share/applications/vesk-game.desktop
+# The desktop entry and the AppStream metadata share the game's id.
+metainfo=$(ls "$usr"/share/metainfo/*.metainfo.xml 2>/dev/null)
+id=$(basename "$metainfo" .metainfo.xml)
+ui_check "one metainfo file, named after its id ($id)" \
+    sh -c "test \"\$(echo '$metainfo' | wc -l)\" = 1 && grep -q '<id>$id</id>' '$metainfo'"
+ui_check "metainfo valid, no warning" sh -c "appstreamcli validate --no-net '$metainfo' >'$UI_TMP/as.log' 2>&1 && ! grep -q '^[EW]:' '$UI_TMP/as.log'"
+ui_check "metainfo launches the desktop entry" grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
+desktop=$usr/share/applications/$id.desktop
 icon=$usr/share/icons/hicolor/128x128/apps/vesk-game.png
 man=$usr/share/man/man6/vesk-game.6
 ui_check "desktop file valid" desktop-file-validate "$desktop"
@@ -24,6 +31,7 @@ ui_check "desktop file names the icon" grep -qx "Icon=$(basename "$icon" .png)" 
 ui_check "icon is a 128 x 128 PNG" test "$(identify -format '%m %w %h' "$icon" 2>/dev/null)" = "PNG 128 128"
 ui_check "man page in section 6, version filled in" \
     sh -c "head -1 '$man' | grep -q '^\\.TH VESK-GAME 6' && ! grep -q '@' '$man'"
+ui_check "the game itself has its page too" grep -qx '.so man6/vesk-game.6' "$usr/share/man/man6/vesk.6"
 
 help=$("$usr/bin/vesk-game" --help) && status=0 || status=$?
 ui_check "launcher --help exits 0" test "$status" -eq 0

@@ -559,15 +559,26 @@ runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, c
     auto say = [&](const std::string& s) {
         if (log) log(s);
     };
+    auto fail = [&](int level, const std::string& why) {
+        out.stopped = why;
+        out.failure = "level " + std::to_string(level) + ": " + why;
+        return out;
+    };
     double dtest = times.ragged ? 0.5 * (times.lo + times.hi) : times.dt;
     while (true) {
         levelreport& lr = out.levels.back();
         lr.level = r.game.current;
         p.decide(dtest);
+        const int charges = r.game.vesk.charges, chances = r.game.vesk.chances;
         const gameresult res = scenario::step(r);
         dtest = r.lastdt;
         lr.gametime += r.lastdt;
         lr.frames++;
+        // a frame takes one thing at most, and only while playing on
+        if (res == gameresult::playing) {
+            lr.charges += std::max(0, r.game.vesk.charges - charges);
+            lr.bribes += std::max(0, r.game.vesk.chances - chances);
+        }
         char buf[200];
         switch (res) {
         case gameresult::playing: break;
@@ -579,9 +590,8 @@ runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, c
             break;
         case gameresult::lost:
             lr.chanceslost++;
-            std::snprintf(buf, sizeof buf, "level %d: the last chance lost after %.1f s: game over", lr.level, lr.gametime);
-            out.failure = buf;
-            return out;
+            std::snprintf(buf, sizeof buf, "the last chance lost after %.1f s: game over", lr.gametime);
+            return fail(lr.level, buf);
         case gameresult::nextlevel:
         case gameresult::won:
             lr.done = true;
@@ -590,7 +600,7 @@ runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, c
             say(buf);
             if (res == gameresult::won || lr.level == nlevels - 1) {
                 out.won = res == gameresult::won;
-                if (!out.won) out.failure = "teleported out of the last level without winning";
+                if (!out.won) return fail(lr.level, "teleported out of the last level without winning");
                 return out;
             }
             p.reset();
@@ -599,12 +609,23 @@ runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, c
             break;
         }
         if (out.levels.back().gametime > limit) {
-            std::snprintf(buf, sizeof buf, "level %d: not finished in %.0f s of game time (%d charges held, %d chances lost)",
-                          out.levels.back().level, limit, r.game.vesk.charges, out.levels.back().chanceslost);
-            out.failure = buf;
-            return out;
+            std::snprintf(buf, sizeof buf, "not finished in %.0f s of game time (%d charges held, %d chances lost)", limit,
+                          r.game.vesk.charges, out.levels.back().chanceslost);
+            return fail(out.levels.back().level, buf);
         }
     }
+}
+
+runreport playlevel(const std::function<levelrec()>& level, scenario::timing times, double limit,
+                    const std::function<void(const std::string&)>& log)
+{
+    return play(
+        [level] {
+            std::vector<levelrec> one;
+            one.push_back(level());
+            return one;
+        },
+        times, limit, log);
 }
 
 }  // namespace Autoplay

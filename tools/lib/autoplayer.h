@@ -22,6 +22,8 @@ struct levelreport {
     int frames = 0;
     int chanceslost = 0;
     int shots = 0;          // shots that fired
+    int charges = 0;        // charges picked up, whatever became of them
+    int bribes = 0;         // bribes picked up
     int replans = 0;
     bool done = false;      // teleported out
 };
@@ -30,11 +32,18 @@ struct runreport {
     std::vector<levelreport> levels;
     bool won = false;
     std::string failure;  // names the level and why, when not won
+    std::string stopped;  // the same without the level's number: what stopped it
 };
 
 // Plays from level 0 until the dungeon is won, a game is lost, or a level takes
 // more than `limit` seconds of game time. `log`, when given, receives progress lines.
 runreport play(const dungeonfn& dungeon, scenario::timing times, double limit,
                const std::function<void(const std::string&)>& log = {});
+
+// Plays one level on its own, as a dungeon of that level alone: a fresh player
+// at its start, nothing carried over from other levels. `level` makes it afresh
+// for every new game. Won when Vesk teleports out of it.
+runreport playlevel(const std::function<levelrec()>& level, scenario::timing times, double limit,
+                    const std::function<void(const std::string&)>& log = {});
 
 }  // namespace Autoplay

@@ -4,9 +4,7 @@
 #include <cstdio>
 
 #include "dungeontool.h"
-#include "levelsource.h"
 #include "png.h"
-#include "world/levelfile.h"
 
 namespace dungeontool {
 
@@ -74,13 +72,6 @@ const colour floorcolour{236, 232, 218}, aircolour{176, 188, 212}, gridcolour{21
 const colour brass{200, 150, 40}, stepcolour{140, 92, 48}, chargecolour{30, 70, 230}, boltcolour{255, 220, 40},
     goldcolour{240, 190, 30}, telecolour{190, 40, 220}, guardcolour{220, 30, 30}, startcolour{20, 170, 40};
 
-levelrec loadany(const std::string& path)
-{
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lvl") == 0)
-        return Levelsource::compile(Levelsource::parsefile(path));
-    return Level::load_level(path);
-}
-
 }  // namespace
 
 int cmd_map(const std::vector<std::string>& args)
@@ -91,7 +82,7 @@ int cmd_map(const std::vector<std::string>& args)
     }
     levelrec l;
     try {
-        l = loadany(args[0]);
+        l = loadlevel(args[0]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vesk-dungeon map: %s: %s\n", args[0].c_str(), e.what());
         return 1;

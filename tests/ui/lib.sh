@@ -26,7 +26,7 @@
 #   ui_check DESC CMD...          run CMD; print "ok - DESC" or "FAIL - DESC"; count failures
 #   ui_fail DESC                  count a failure with a message
 #   ui_finish                     print the summary and exit 0 or 1
-#   ui_start_xvfb [WxHxD]         start Xvfb on a free display (default 1024x768x24), wait
+#   ui_start_xvfb [WxHxD]         start Xvfb on a display it picks itself (default 1024x768x24), wait
 #                                 until it answers, export DISPLAY; its log is UI_TMP/xvfb.log
 #   ui_fixture_dungeon [OUTDIR]   vesk-dungeon build of the fixture source (once per script)
 #   ui_start_game ARGS...         start BUILD/vesk (or $UI_VESK when set, e.g. a debug
@@ -172,20 +172,21 @@ ui_build_xprobe()
 # servers and other scripts tend to use; a taken one is simply skipped.
 ui_start_xvfb()
 {
-    local screen=${1:-1024x768x24} try no
-    for try in $(seq 20); do
-        no=$((100 + RANDOM % 900))
-        [ -e "/tmp/.X$no-lock" ] || [ -e "/tmp/.X11-unix/X$no" ] && continue
-        Xvfb ":$no" -screen 0 "$screen" -nolisten tcp >"$UI_TMP/xvfb.log" 2>&1 &
-        UI_XVFB_PID=$!
-        if ui_wait_for 10 eval 'xdpyinfo -display ":$no" >/dev/null 2>&1 || ! kill -0 "$UI_XVFB_PID" 2>/dev/null' &&
-            kill -0 "$UI_XVFB_PID" 2>/dev/null; then
-            export DISPLAY=":$no"
-            return 0
-        fi
-        ui_stop_pid "$UI_XVFB_PID"
-        UI_XVFB_PID=
-    done
+    # The server picks a free display itself (-displayfd) and says which: a number
+    # picked here could be taken by another test's server starting at the same time.
+    local screen=${1:-1024x768x24} no=
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$UI_TMP/xvfb.display" >"$UI_TMP/xvfb.log" 2>&1 &
+    UI_XVFB_PID=$!
+    if ui_wait_for 20 eval '[ -s "$UI_TMP/xvfb.display" ] || ! kill -0 "$UI_XVFB_PID" 2>/dev/null'; then
+        no=$(tr -dc 0-9 <"$UI_TMP/xvfb.display")
+    fi
+    if [ -n "$no" ] && kill -0 "$UI_XVFB_PID" 2>/dev/null &&
+        ui_wait_for 10 xdpyinfo -display ":$no" >/dev/null 2>&1; then
+        export DISPLAY=":$no"
+        return 0
+    fi
+    ui_stop_pid "$UI_XVFB_PID"
+    UI_XVFB_PID=
     echo "lib.sh: could not start Xvfb" >&2
     cat "$UI_TMP/xvfb.log" >&2
     exit 1

@@ -69,7 +69,13 @@ void tick(ClientData)
     Tkapp::guarded([] {
         uistate& st = state();
         if (st.paused || !togl()) return;
+        const double before = st.game->time;
         gameresult result = Game::update(*st.game);
+        if (st.tracing) {
+            char what[40];
+            std::snprintf(what, sizeof what, "frame %.6f", st.game->time - before);
+            trace(what);
+        }
         if (result != gameresult::playing) {
             makemenu(false);
             showoutcome(result);
@@ -108,8 +114,9 @@ void trace(const char* what)
 {
     uistate& st = state();
     if (!st.tracing) return;
-    std::fprintf(stderr, "vesk-trace: %s heading=%.6f pitch=%.6f\n", what, st.game->vesk.heading,
-                 st.game->vesk.pitch);
+    const veskrec& v = st.game->vesk;
+    std::fprintf(stderr, "vesk-trace: %s heading=%.6f pitch=%.6f x=%.6f y=%.6f z=%.6f charge=%.6f\n", what,
+                 v.heading, v.pitch, v.box.x, v.box.y, v.box.z, v.charge);
     std::fflush(stderr);
 }
 

@@ -17,7 +17,7 @@ uistate& state();
 
 // Draws one frame into the drawing area, if it still exists.
 void draw();
-// Writes "vesk-trace: <what> heading=H pitch=P" when tracing.
+// Writes "vesk-trace: <what> heading=H pitch=P x=X y=Y z=Z charge=C" when tracing.
 void trace(const char* what);
 // Installs the commands the menus and bindings call (menu_tk.cpp).
 void makecommands();

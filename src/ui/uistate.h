@@ -1,7 +1,10 @@
 // uistate.h -- the window module's state, shared by its files (not for other modules)
 #pragma once
 
+#include <string>
+
 #include "main/game.h"
+#include "ui/settings.h"
 
 namespace Ui {
 
@@ -11,7 +14,10 @@ struct uistate {
     bool lighting = true;  // the Options menu's three switches
     bool textures = true;
     bool stereo = false;
-    bool tracing = false;  // VESK_TRACE=1
+    settingsrec settings;      // every option as kept in the settings file
+    std::string settingsfile;  // where they are kept; empty when nowhere
+    bool writewarned = false;  // an unwritable file is reported once
+    bool tracing = false;      // VESK_TRACE=1
 };
 uistate& state();
 
@@ -21,5 +27,7 @@ void draw();
 void trace(const char* what);
 // Installs the commands the menus and bindings call (menu_tk.cpp).
 void makecommands();
+// Reads the settings file into the state and the menus' variables (menu_tk.cpp).
+void loadsettings();
 
 }  // namespace Ui

@@ -17,6 +17,8 @@
 # Variables set:
 #   UI_BUILD UI_SRC     the two arguments, as absolute paths
 #   UI_TMP              a private temp dir (removed on exit)
+#   XDG_CONFIG_HOME     exported as UI_TMP/config: the game keeps its options there, never
+#                       in the user's own ~/.config
 #   UI_SHOTS            the screenshot dir of this script
 #   UI_DUNGEON          the fixture dungeon (after ui_fixture_dungeon)
 #   UI_GAME_PID UI_WIN  the game's pid and its main window id (after ui_start_game)
@@ -89,6 +91,7 @@ ui_init()
         exit 1
     fi
     UI_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vesk-ui.XXXXXX")
+    export XDG_CONFIG_HOME="$UI_TMP/config"
     UI_SHOTS="$UI_BUILD/ui-shots/$(basename "$0" .sh)"
     rm -rf "$UI_SHOTS"
     mkdir -p "$UI_SHOTS"

@@ -3,7 +3,6 @@
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
-export XDG_CONFIG_HOME="$UI_TMP/config"
 
 # A guard one cell from the start walks at the player: an "Uh-oh" box at once.
 mkdir -p "$UI_TMP/src/levels"

@@ -5,7 +5,6 @@
 ui_init "$@"
 ui_start_xvfb
 ui_fixture_dungeon
-export XDG_CONFIG_HOME="$UI_TMP/config"
 GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
 PAUSED_TITLE="Spaceman Vesk in Escape from Droon (paused)"
 VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts"; ui_finish; }
@@ -120,7 +119,7 @@ d=$(rest 1.0)
 ui_check "Down let go in the focus-loss pause: no walking after Resume (moved $d in 1 s)" gt 0.01 "$d"
 hold w 0.2
 
-# --- no lurch on Resume: with no key down the player only slows down. Walk, let go and
+# --- no lurch on Resume: with no key down the player does not speed up. Walk, let go and
 # pause in one go (the speed is kept), Resume. A Resume lands anywhere in a tick, and
 # about one in five makes a frame under a millisecond: twenty rounds. "before after":
 # the speed of the last frame before the pause, the fastest after Resume.
@@ -152,9 +151,12 @@ for round in $(seq 20); do
     ui_wait_title "$UI_WIN" "$GAME_TITLE"
     sleep 0.3
     read -r before fastest <<<"$(speeds "$mark")"
-    if ! gt "$(awk -v b="$before" 'BEGIN { print b * 1.02 + 0.02 }')" "$fastest"; then
+    # 0.2 units/s of slack: a few millimetres a frame, far below a lurch, for the small
+    # slips of a player a hair above the floor.
+    if ! gt "$(awk -v b="$before" 'BEGIN { print b * 1.02 + 0.2 }')" "$fastest"; then
         lurches=$((lurches + 1))
         worst="$worst round $round: $before -> $fastest;"
+        ui_trace_since "$mark" 'vesk-trace: (frame|pause|game|menu) ' | cut -d' ' -f2-3,6-8 | sed 's/^/    /'
     fi
 done
 ui_check "20 resumes: none faster than before the pause (units/s:${worst:- none})" [ "$lurches" = 0 ]

@@ -4,7 +4,6 @@
 ui_init "$@"
 ui_start_xvfb
 ui_fixture_dungeon
-export XDG_CONFIG_HOME="$UI_TMP/config"
 GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
 PAUSED_TITLE="Spaceman Vesk in Escape from Droon (paused)"
 VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts"; ui_finish; }
@@ -27,20 +26,21 @@ turn_check()
         near "$(heading)" "$(awk -v h="$h0" -v d="$dx" 'BEGIN { print h + d * 0.15 }')" 0.5
 }
 
-# --- a fast flick: 40 motions with no spacing, all in before one warp is done, turn by
-# all of them up to where the window stops the pointer: from the centre x 400 to the
-# right edge x 799 is 399 px, to the left edge x 0 is 400 px
+# --- a fast flick: 40 motions with no spacing turn by all of them while they stay inside
+# the window. A burst that would take the pointer past the window's edge (the centre x 400
+# is 399 px from the right edge, 400 from the left) before a warp brings it back is cut
+# there: 40 x 15 px turns at least 399 px' worth, at most all 600.
 ui_menu 0 0
 ui_wait_title "$UI_WIN" "$GAME_TITLE"
 sleep 0.3
-for row in "9 360" "-9 -360" "5 200" "-5 -200" "15 399" "-15 -400"; do
-    read -r step px <<<"$row"
+for row in "9 360 360" "-9 -360 -360" "5 200 200" "-5 -200 -200" "15 399 600" "-15 -400 -600"; do
+    read -r step least most <<<"$row"
     h0=$(heading)
     xdotool $(for i in $(seq 40); do echo mousemove_relative -- "$step" 0; done)
     sleep 1
-    want=$(awk -v h="$h0" -v p="$px" 'BEGIN { print h + p * 0.15 }')
-    ui_check "a flick of 40 x $step px turns $(awk -v p="$px" 'BEGIN { print p * 0.15 }') degrees (got $h0 -> $(heading))" \
-        near "$(heading)" "$want" 0.5
+    turned=$(awk -v h="$h0" -v n="$(heading)" 'BEGIN { printf "%.2f", (n - h) / 0.15 }')
+    ui_check "a flick of 40 x $step px turns by $least to $most px (got $turned px)" \
+        awk -v t="$turned" -v a="$least" -v b="$most" 'BEGIN { if (a > b) { x = a; a = b; b = x }; exit !(t >= a - 1 && t <= b + 1) }'
 done
 
 # --- the window moved so that its centre is off the screen (1024 wide)

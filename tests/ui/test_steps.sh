@@ -4,7 +4,6 @@
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
-export XDG_CONFIG_HOME="$UI_TMP/config"
 GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
 
 # The bundled dungeon's second level, alone, so the game starts on it.

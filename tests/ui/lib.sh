@@ -186,8 +186,10 @@ ui_start_xvfb()
         [ -e "/tmp/.X$no-lock" ] || [ -e "/tmp/.X11-unix/X$no" ] && continue
         Xvfb ":$no" -screen 0 "$screen" -nolisten tcp >"$UI_TMP/xvfb.log" 2>&1 &
         UI_XVFB_PID=$!
+        # Another script may have started a server on the same number at the same moment:
+        # then ours gives up at once, while the other one answers. Look again a bit later.
         if ui_wait_for 10 eval 'xdpyinfo -display ":$no" >/dev/null 2>&1 || ! kill -0 "$UI_XVFB_PID" 2>/dev/null' &&
-            kill -0 "$UI_XVFB_PID" 2>/dev/null; then
+            sleep 0.5 && kill -0 "$UI_XVFB_PID" 2>/dev/null; then
             export DISPLAY=":$no"
             return 0
         fi

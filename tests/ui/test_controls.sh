@@ -71,7 +71,7 @@ xdotool keydown w
 sleep 0.1
 xdotool keyup Up
 mark=$(ui_trace_mark)
-sleep 0.2
+sleep 0.5
 read -r dx dz maxy <<<"$(moved "$mark")"
 ui_check "Up and W held, Up let go: still walking (moved $dx)" gt "$dx" 0.03
 xdotool keyup w
@@ -141,10 +141,9 @@ worst=
 for round in $(seq 20); do
     key=Up secs=0.4
     [ $((round % 2)) = 0 ] && key=Down secs=0.7
+    mark=$(ui_trace_mark)
     xdotool keydown "$key"
     sleep "$secs"
-    mark=$(ui_trace_mark)
-    sleep 0.1
     xdotool keyup "$key" key Escape
     ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
     ui_menu 0 0

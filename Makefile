@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libgl1-mesa-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri \
             libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils \
-            clang libclang-rt-14-dev desktop-file-utils jq \
+            clang libclang-rt-14-dev desktop-file-utils jq openbox \
             git debhelper dpkg-dev lintian appstream
 
 ASAN_BUILD ?= build-asan

@@ -46,6 +46,8 @@ for n in $(seq 90 140); do
 done
 [ -n "$XVFB_PID" ] || { echo "run.sh: no Xvfb display" >&2; exit 1; }
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
+# The game's defaults, whatever options the user keeps in ~/.config/vesk.
+export XDG_CONFIG_HOME="$OUT/config"
 
 echo "== framebench" >&2
 "$BUILD/bench/framebench" "$BUILD/Dungeon" "$FRAMES" "$PROFILED" > "$OUT/frames.txt" || exit 1

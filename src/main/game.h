@@ -33,6 +33,8 @@ void newgame_in_place(gamerec& g);
 // The time of day in seconds, microsecond resolution.
 double now();
 
+// One frame of the time since the last one. Under 10 ms nothing happens and
+// the time counts in the next frame (friction would push instead of damp).
 gameresult update(gamerec& g);
 // One frame of dt seconds: all of update but the clock reading. A frame with
 // no positive dt does nothing (the clock was set back). After a win or a loss

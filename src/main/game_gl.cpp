@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "guards/badguy_gl.h"
+#include "main/brightness_gl.h"
 #include "objects/fixedobj_gl.h"
 #include "objects/freeobj_gl.h"
 #include "player/view.h"
@@ -24,9 +25,10 @@ void init()
 }
 
 // One frame: the level once, or in stereo twice, red from the player's left
-// and blue from the right, then the status panels over both in white and grey.
+// and blue from the right, brightened when asked, then the status panels over
+// both in white and grey.
 void render(gamerec& g, int width, int height, const std::function<void()>& swapbuffers, bool lighting,
-            bool textured, bool grey)
+            bool textured, bool grey, int brightness)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -40,6 +42,7 @@ void render(gamerec& g, int width, int height, const std::function<void()>& swap
         Level::render(level, g.vesk, width, height, border, lighting, textured, grey, -0.03);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     }
+    Brightness::apply(brightness);
     Vesk::render(g.vesk, width, height, border, grey);
     if (Level::frameprobe) Level::frameprobe(Level::section_panels);
     swapbuffers();

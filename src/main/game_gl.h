@@ -7,9 +7,10 @@
 
 namespace Game {
 // Clears, draws the level (twice through red and blue masks when grey),
-// the status panels, then calls swapbuffers.
+// brightens it by the Brightness step (0: not at all), draws the status
+// panels, then calls swapbuffers.
 void render(gamerec& g, int width, int height, const std::function<void()>& swapbuffers, bool lighting,
-            bool textured, bool grey);
+            bool textured, bool grey, int brightness = 0);
 // The one-time graphics start-up, in order: Tex.setparam, Wall.init,
 // Vesk.init, Fixedobj.init, Freeobj.init, Badguy.init.
 void init();

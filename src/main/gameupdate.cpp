@@ -7,6 +7,8 @@ namespace Game {
 
 namespace {
 
+constexpr double shortestframe = 0.01;
+
 // A new game in place: a fresh player at level 0 of the given levels; time stays.
 void newgame_from(gamerec& g, std::vector<levelrec> levels)
 {
@@ -51,6 +53,11 @@ gameresult update(gamerec& g)
 {
     const double t = now();
     const double dt = t - g.time;
+    // Ground friction is 0.01/dt for the player and 0.008/dt for a guard: a
+    // shorter frame, as the first tick after Start or Resume can be, would
+    // multiply their speed instead of damping it. Such a frame is not played
+    // and its time counts in the next one.
+    if (dt >= 0.0 && dt < shortestframe) return gameresult::playing;
     g.time = t;
     return step(g, dt);
 }

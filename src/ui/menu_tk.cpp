@@ -1,6 +1,7 @@
 // menu_tk.cpp -- the menu bar, pause and game modes, the game keys and the options
 #include <cstdio>
-#include <iterator>  // std::size
+#include <cstdlib>  // getenv
+#include <set>
 #include <string>
 
 #include "player/vesk.h"
@@ -17,18 +18,56 @@ namespace {
 const char* const gametitle = "Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)";
 const char* const pausedtitle = "Spaceman Vesk in Escape from Droon (paused)";
 
-// The eleven game-mode (event, key) pairs and what each does to the player.
-struct keybinding {
-    const char* event;
-    void (*action)(veskrec&);
+// What a game key does to the player when pressed and when let go.
+enum direction { d_fwd, d_back, d_left, d_right, d_jump, directions };
+struct keyaction {
+    void (*start)(veskrec&);
+    void (*end)(veskrec&);
 };
-const keybinding keys[] = {
-    {"<KeyPress-Up>", Vesk::startfwd},         {"<KeyPress-Down>", Vesk::startback},
-    {"<KeyPress-Left>", Vesk::startleft},      {"<KeyPress-Right>", Vesk::startright},
-    {"<KeyPress-KP_Insert>", Vesk::startjump}, {"<KeyRelease-Up>", Vesk::endfwd},
-    {"<KeyRelease-Down>", Vesk::endback},      {"<KeyRelease-Left>", Vesk::endleft},
-    {"<KeyRelease-Right>", Vesk::endright},    {"<KeyRelease-KP_Insert>", Vesk::endjump},
+const keyaction actions[directions] = {
+    {Vesk::startfwd, Vesk::endfwd},     {Vesk::startback, Vesk::endback}, {Vesk::startleft, Vesk::endleft},
+    {Vesk::startright, Vesk::endright}, {Vesk::startjump, Vesk::endjump},
 };
+
+// The arrow keys and KP_Insert first; then keys for keyboards without
+// arrows or keypad, letters in both cases so Caps Lock and Shift do not
+// matter, and the jump on the keypad's 0 with NumLock on.
+struct gamekey {
+    const char* keysym;
+    direction dir;
+};
+const gamekey keys[] = {
+    {"Up", d_fwd},         {"Down", d_back},  {"Left", d_left},   {"Right", d_right},
+    {"KP_Insert", d_jump}, {"w", d_fwd},      {"W", d_fwd},       {"s", d_back},
+    {"S", d_back},         {"a", d_left},     {"A", d_left},      {"d", d_right},
+    {"D", d_right},        {"space", d_jump}, {"Insert", d_jump}, {"KP_0", d_jump},
+};
+
+// The physical keys (X key codes) held down per direction: a direction ends
+// only when its last key is let go. Key codes, not key symbols, because
+// Shift or NumLock changing between press and release changes the symbol.
+std::set<int> held[directions];
+
+void keyevent(bool press, int dir, int keycode)
+{
+    if (dir < 0 || dir >= directions) return;
+    veskrec& v = state().game->vesk;
+    if (press) {
+        held[dir].insert(keycode);
+        actions[dir].start(v);
+    } else if (held[dir].erase(keycode) && held[dir].empty()) {
+        actions[dir].end(v);
+    }
+}
+
+// While the keys are bound to nothing their releases are lost, so a pause
+// lets go of everything: nobody walks on after it.
+void letgo(veskrec& v)
+{
+    for (std::set<int>& h : held) h.clear();
+    v.movestate = movestate::still;
+    v.jumping = false;
+}
 
 int intarg(Tcl_Obj* obj)
 {
@@ -40,9 +79,13 @@ int intarg(Tcl_Obj* obj)
 // In pause mode the same pairs stay bound, to nothing.
 void bindkeys(bool gamemode)
 {
-    for (int i = 0; i < static_cast<int>(std::size(keys)); ++i)
-        Tkapp::evalv(
-            {"bind", ".", keys[i].event, gamemode ? "vesk::key " + std::to_string(i) : "vesk::nothing"});
+    for (const gamekey& k : keys) {
+        const std::string dir = std::to_string(k.dir);
+        Tkapp::evalv({"bind", ".", std::string("<KeyPress-") + k.keysym + ">",
+                      gamemode ? "vesk::key 1 " + dir + " %k" : "vesk::nothing"});
+        Tkapp::evalv({"bind", ".", std::string("<KeyRelease-") + k.keysym + ">",
+                      gamemode ? "vesk::key 0 " + dir + " %k" : "vesk::nothing"});
+    }
     Tkapp::evalv({"bind", ".", "<KeyPress-Escape>", gamemode ? "vesk::pause" : "vesk::nothing"});
 }
 
@@ -55,7 +98,9 @@ void startfun(const std::string& menubar)
     Mouse::game_mode_on(
         [](int dx, int dy) {
             uistate& s = state();
-            Vesk::movemouse(s.game->vesk, dx, dy);
+            veskrec& v = s.game->vesk;
+            v.sensitivity = 0.15 * Settings::speeds[s.settings.mousespeed];
+            Vesk::movemouse(v, dx, s.settings.invertmouse ? -dy : dy);
             if (s.tracing) trace(("move " + std::to_string(dx) + " " + std::to_string(dy)).c_str());
         },
         [] { Game::pressbutton(*state().game); });
@@ -100,7 +145,96 @@ void addcheck(const std::string& menu, const std::string& label, const std::stri
                   "-offvalue", "Off", "-indicatoron", "1", "-command", "vesk::option " + option});
 }
 
+void addradio(const std::string& menu, const std::string& label, const std::string& var, int value,
+              const std::string& option)
+{
+    Tkapp::evalv({menu, "add", "radiobutton", "-label", label, "-variable", var, "-value",
+                  std::to_string(value), "-command", "vesk::option " + option});
+}
+
+void addcascade(const std::string& menu, const std::string& label, const std::string& name)
+{
+    Tkapp::evalv({"menu", menu + "." + name, "-tearoff", "0"});
+    Tkapp::evalv({menu, "add", "cascade", "-label", label, "-menu", menu + "." + name});
+}
+
+const char* const speedlabels[5] = {"Half", "Slower", "Normal", "Faster", "Double"};
+const char* const brightnesslabels[Settings::brightnesses] = {"Normal", "Brighter", "Brightest"};
+
+const char* onoff(bool on) { return on ? "On" : "Off"; }
+
+// Without a window manager that knows full screen (EWMH) Tk leaves the
+// window as it is; the setting is kept all the same.
+void applyfullscreen()
+{
+    Tkapp::evalv({"wm", "attributes", ".", "-fullscreen", state().settings.fullscreen ? "1" : "0"});
+}
+
+void savesettings()
+{
+    uistate& st = state();
+    const std::string w = Settings::write(st.settingsfile, st.settings);
+    if (!w.empty() && !st.writewarned) {
+        st.writewarned = true;
+        std::fprintf(stderr, "%s\n", w.c_str());
+        std::fflush(stderr);
+    }
+}
+
+// A menu entry changed the variable of option name: take its value.
+void setoption(const std::string& name)
+{
+    uistate& st = state();
+    settingsrec& s = st.settings;
+    const std::string value = Tkapp::getvar(name + "var");
+    const bool on = value == "On";
+    if (name == "lighting")
+        s.lighting = st.lighting = on;
+    else if (name == "textures")
+        s.textures = st.textures = on;
+    else if (name == "stereo")
+        s.stereo = st.stereo = on;
+    else if (name == "invertmouse")
+        s.invertmouse = on;
+    else if (name == "fullscreen") {
+        s.fullscreen = on;
+        applyfullscreen();
+    } else if (name == "mousespeed" && value.size() == 1 && value[0] >= '0' && value[0] <= '4')
+        s.mousespeed = value[0] - '0';
+    else if (name == "brightness" && value.size() == 1 && value[0] >= '0' &&
+             value[0] < '0' + Settings::brightnesses) {
+        s.brightness = value[0] - '0';
+        // Shown at once, so the player can pick it while paused.
+        draw();
+    } else
+        return;
+    savesettings();
+}
+
 }  // namespace
+
+void loadsettings()
+{
+    uistate& st = state();
+    st.settingsfile = Settings::path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    Settings::readresult r = Settings::read(st.settingsfile);
+    if (!r.warning.empty()) {
+        std::fprintf(stderr, "%s\n", r.warning.c_str());
+        st.writewarned = true;  // one warning about the file is enough
+    }
+    const settingsrec& s = st.settings = r.settings;
+    st.lighting = s.lighting;
+    st.textures = s.textures;
+    st.stereo = s.stereo;
+    Tkapp::evalv({"set", "::lightingvar", onoff(s.lighting)});
+    Tkapp::evalv({"set", "::texturesvar", onoff(s.textures)});
+    Tkapp::evalv({"set", "::stereovar", onoff(s.stereo)});
+    Tkapp::evalv({"set", "::invertmousevar", onoff(s.invertmouse)});
+    Tkapp::evalv({"set", "::fullscreenvar", onoff(s.fullscreen)});
+    Tkapp::evalv({"set", "::mousespeedvar", std::to_string(s.mousespeed)});
+    Tkapp::evalv({"set", "::brightnessvar", std::to_string(s.brightness)});
+    if (s.fullscreen) applyfullscreen();
+}
 
 void makecommands()
 {
@@ -111,9 +245,7 @@ void makecommands()
         if (!state().paused) makemenu(false);
     });
     Tkapp::command("vesk::key", [](int objc, Tcl_Obj* const objv[]) {
-        int i = objc == 2 ? intarg(objv[1]) : -1;
-        if (!state().paused && i >= 0 && i < static_cast<int>(std::size(keys)))
-            keys[i].action(state().game->vesk);
+        if (!state().paused && objc == 4) keyevent(intarg(objv[1]) == 1, intarg(objv[2]), intarg(objv[3]));
     });
     Tkapp::command("vesk::focusout", [](int objc, Tcl_Obj* const objv[]) {
         if (objc == 4) focusout(Tcl_GetString(objv[1]), Tcl_GetString(objv[2]), Tcl_GetString(objv[3]));
@@ -121,14 +253,14 @@ void makecommands()
     Tkapp::command("vesk::reset", [](int, Tcl_Obj* const*) { resetfun(*state().game); });
     Tkapp::command("vesk::quit", [](int, Tcl_Obj* const*) { quitfun(); });
     Tkapp::command("vesk::option", [](int objc, Tcl_Obj* const objv[]) {
-        if (objc != 2) return;
-        std::string name = Tcl_GetString(objv[1]);
-        bool on = Tkapp::getvar(name + "var") == "On";
-        uistate& st = state();
-        if (name == "lighting") st.lighting = on;
-        if (name == "textures") st.textures = on;
-        if (name == "stereo") st.stereo = on;
+        if (objc == 2) setoption(Tcl_GetString(objv[1]));
     });
+    // F11 works in both modes, like the menu entry it stands for.
+    Tkapp::command("vesk::togglefullscreen", [](int, Tcl_Obj* const*) {
+        Tkapp::evalv({"set", "::fullscreenvar", onoff(!state().settings.fullscreen)});
+        setoption("fullscreen");
+    });
+    Tkapp::eval("bind . <KeyPress-F11> vesk::togglefullscreen");
     Tkapp::command("vesk::help", [](int objc, Tcl_Obj* const objv[]) {
         if (objc != 2) return;
         std::string name = Tcl_GetString(objv[1]);
@@ -146,6 +278,7 @@ void makemenu(bool first)
         st.paused = true;
         Mouse::game_mode_off();
         bindkeys(false);
+        letgo(st.game->vesk);
         Tkapp::evalv({"wm", "title", ".", pausedtitle});
         trace("pause");
     }
@@ -164,6 +297,16 @@ void makemenu(bool first)
     addcheck(options, "Lighting", "lightingvar", "lighting");
     addcheck(options, "Textures", "texturesvar", "textures");
     addcheck(options, "Stereo", "stereovar", "stereo");
+    Tkapp::evalv({options, "add", "separator"});
+    addcheck(options, "Invert mouse", "invertmousevar", "invertmouse");
+    addcascade(options, "Mouse speed", "speed");
+    for (int i = 0; i < 5; ++i)
+        addradio(options + ".speed", speedlabels[i], "mousespeedvar", i, "mousespeed");
+    addcascade(options, "Brightness", "brightness");
+    for (int i = 0; i < Settings::brightnesses; ++i)
+        addradio(options + ".brightness", brightnesslabels[i], "brightnessvar", i, "brightness");
+    addcheck(options, "Full screen", "fullscreenvar", "fullscreen");
+    Tkapp::evalv({options, "entryconfigure", "last", "-accelerator", "F11"});
 
     addmenu(menubar, "help", "Help");
     const std::string help = menubar + ".help.menu";

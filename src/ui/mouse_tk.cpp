@@ -1,6 +1,9 @@
 // mouse_tk.cpp -- the pointer in game mode: grab, recentre, turn motion into steering
 #include "ui/mouse.h"
 
+#include <algorithm>  // max, min
+#include <string>
+
 #include "ui/mousehelp.h"
 #include "ui/tkapp.h"
 
@@ -8,20 +11,74 @@ namespace Mouse {
 
 namespace {
 
+// Motion is counted from where the pointer was last seen, not from the centre:
+// a warp that cannot reach the centre (the window partly off the screen, or
+// shrunk under a centre taken earlier) then turns nothing, instead of turning
+// the same distance again at every warp. Events carry the serial of the last
+// request the server had done; the first one at or past the warp's own is
+// where the warp put the pointer.
 struct mousestate {
     bool captured = false;  // between game_mode_on and game_mode_off
     bool commands = false;  // the Tcl commands exist
-    int cx = 0, cy = 0;     // the window centre of the last game_mode_on
+    bool seen = false;      // lastx, lasty hold a position
+    int lastx = 0, lasty = 0;
+    bool warping = false;  // a warp is on its way
+    unsigned long warpserial = 0;
     std::function<void(int, int)> move;
     std::function<void()> button;
 };
 mousestate st;
 
-int intarg(Tcl_Obj* obj)
+long longarg(Tcl_Obj* obj)
 {
-    int v = 0;
-    Tcl_GetIntFromObj(Tkapp::interp(), obj, &v);
+    long v = 0;
+    Tcl_GetLongFromObj(Tkapp::interp(), obj, &v);
     return v;
+}
+
+// The middle of the part of the window that is on the screen, which the
+// pointer can reach (the whole window's centre when all of it is).
+void target(int& x, int& y)
+{
+    Tk_Window top = Tkapp::top();
+    int rx = 0, ry = 0;
+    Tk_GetRootCoords(top, &rx, &ry);
+    const int w = Tk_Width(top), h = Tk_Height(top);
+    const int sw = WidthOfScreen(Tk_Screen(top)), sh = HeightOfScreen(Tk_Screen(top));
+    const int x0 = std::max(0, -rx), x1 = std::min(w, sw - rx);
+    const int y0 = std::max(0, -ry), y1 = std::min(h, sh - ry);
+    x = x1 > x0 ? (x0 + x1) / 2 : w / 2;
+    y = y1 > y0 ? (y0 + y1) / 2 : h / 2;
+}
+
+void recentre()
+{
+    int x = 0, y = 0;
+    target(x, y);
+    st.warpserial = NextRequest(Tk_Display(Tkapp::top()));
+    st.warping = true;
+    warpmouse(x, y);
+}
+
+void motion(int x, int y, unsigned long serial)
+{
+    if (st.warping && serial >= st.warpserial) {
+        // Where the warp landed, which is not a move of the player's.
+        st.warping = false;
+        st.seen = true;
+        st.lastx = x;
+        st.lasty = y;
+        return;
+    }
+    if (st.seen && (x != st.lastx || y != st.lasty)) st.move(x - st.lastx, y - st.lasty);
+    st.seen = true;
+    st.lastx = x;
+    st.lasty = y;
+    if (!st.warping) {
+        int tx = 0, ty = 0;
+        target(tx, ty);
+        if (x != tx || y != ty) recentre();
+    }
 }
 
 void makecommands()
@@ -29,15 +86,21 @@ void makecommands()
     if (st.commands) return;
     st.commands = true;
     Tkapp::command("vesk::motion", [](int objc, Tcl_Obj* const objv[]) {
-        if (!st.captured || objc != 3) return;
-        int x = intarg(objv[1]), y = intarg(objv[2]);
-        // The motion our own warp produced lands exactly on the centre.
-        if (x == st.cx && y == st.cy) return;
-        st.move(x - st.cx, y - st.cy);
-        warpmouse(st.cx, st.cy);
+        if (st.captured && objc == 4)
+            motion(static_cast<int>(longarg(objv[1])), static_cast<int>(longarg(objv[2])),
+                   static_cast<unsigned long>(longarg(objv[3])));
     });
-    Tkapp::command("vesk::button", [](int, Tcl_Obj* const*) {
-        if (st.captured) st.button();
+    // A window resized under a captured pointer moves it inside: that is no
+    // move of the player's, and the centre has moved too.
+    Tkapp::command("vesk::configure", [](int objc, Tcl_Obj* const objv[]) {
+        if (!st.captured || objc != 2 || std::string(Tcl_GetString(objv[1])) != ".") return;
+        st.seen = false;
+        recentre();
+    });
+    // The wheel is buttons 4 to 7 to X: scrolling must not fire.
+    Tkapp::command("vesk::button", [](int objc, Tcl_Obj* const objv[]) {
+        const long b = objc == 2 ? longarg(objv[1]) : 1;
+        if (st.captured && (b < 4 || b > 7)) st.button();
     });
 }
 
@@ -50,14 +113,16 @@ void game_mode_on(std::function<void(int, int)> move, std::function<void()> butt
     st.button = std::move(button);
     grabmouse();
     st.captured = true;
-    Tk_Window top = Tkapp::top();
-    st.cx = Tk_Width(top) / 2;
-    st.cy = Tk_Height(top) / 2;
-    warpmouse(st.cx, st.cy);
+    st.seen = false;
+    // Merged motion events would hide where the warp landed among the
+    // player's own moves.
+    Tk_CollapseMotionEvents(Tk_Display(Tkapp::top()), 0);
+    recentre();
     // In game mode the drawing area fills "." from its corner, so %x %y of any
     // widget inside are window coordinates.
-    Tkapp::eval("bind . <Motion> {vesk::motion %x %y}");
-    Tkapp::eval("bind . <ButtonPress> {vesk::button}");
+    Tkapp::eval("bind . <Motion> {vesk::motion %x %y %#}");
+    Tkapp::eval("bind . <ButtonPress> {vesk::button %b}");
+    Tkapp::eval("bind . <Configure> {vesk::configure %W}");
 }
 
 void game_mode_off()
@@ -65,8 +130,11 @@ void game_mode_off()
     if (!st.captured) return;
     releasemouse();
     st.captured = false;
+    st.warping = false;
+    Tk_CollapseMotionEvents(Tk_Display(Tkapp::top()), 1);
     Tkapp::eval("bind . <Motion> {vesk::nothing}");
     Tkapp::eval("bind . <ButtonPress> {vesk::nothing}");
+    Tkapp::eval("bind . <Configure> {}");
 }
 
 }  // namespace Mouse

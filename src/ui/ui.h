@@ -2,10 +2,13 @@
 //
 // Test hook: with VESK_TRACE=1 in the environment the window writes lines to
 // stderr that a test can read but a screenshot cannot show:
-//   vesk-trace: game heading=H pitch=P     on entering game mode
-//   vesk-trace: pause heading=H pitch=P    on entering pause mode
-//   vesk-trace: menu LABEL heading=H pitch=P   the menu bar shown, LABEL its first entry
-//   vesk-trace: move DX DY heading=H pitch=P   each pointer motion that reaches the player
+//   vesk-trace: game heading=H pitch=P ...    on entering game mode
+//   vesk-trace: pause heading=H pitch=P ...   on entering pause mode
+//   vesk-trace: menu LABEL heading=H pitch=P ...  the menu bar shown, LABEL its first entry
+//   vesk-trace: move DX DY heading=H pitch=P ...  each pointer motion that reaches the player
+//   vesk-trace: frame DT heading=H pitch=P ...  after each frame's update in game
+//                                               mode, DT the time it played
+// where "..." is "x=X y=Y z=Z charge=C", the player's position and Dematterizer charge.
 //   vesk-trace: focusout WINDOW MODE DETAIL    each FocusOut seen in game mode
 // Without it nothing is written.
 //

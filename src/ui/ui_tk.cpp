@@ -47,7 +47,7 @@ void render(Togl* t)
     Togl_MakeCurrent(t);
     Game::render(
         *st.game, Togl_Width(t), Togl_Height(t), [t] { Togl_SwapBuffers(t); }, st.lighting, st.textures,
-        st.stereo);
+        st.stereo, st.settings.brightness);
     if (exitafterfirstframe()) {
         glFinish();
         std::fflush(stdout);
@@ -56,10 +56,17 @@ void render(Togl* t)
 }
 
 // Tk's standard modal dialog: no bitmap, no default button, one "OK".
+// Closed with the main window (the window manager's close button), the
+// dialog fails on its way out because the application is gone; that is the
+// player quitting, not a fault.
 void showoutcome(gameresult result)
 {
     outcomemessage m = messagefor(result);
-    Tkapp::evalv({"tk_dialog", ".outcome", m.title, m.message, "", "-1", "OK"});
+    try {
+        Tkapp::evalv({"tk_dialog", ".outcome", m.title, m.message, "", "-1", "OK"});
+    } catch (const std::runtime_error&) {
+        if (Tkapp::top()) throw;
+    }
 }
 
 // Re-armed only after the work is done, so ticks never queue up or overlap,
@@ -69,7 +76,13 @@ void tick(ClientData)
     Tkapp::guarded([] {
         uistate& st = state();
         if (st.paused || !togl()) return;
+        const double before = st.game->time;
         gameresult result = Game::update(*st.game);
+        if (st.tracing) {
+            char what[40];
+            std::snprintf(what, sizeof what, "frame %.6f", st.game->time - before);
+            trace(what);
+        }
         if (result != gameresult::playing) {
             makemenu(false);
             showoutcome(result);
@@ -108,8 +121,9 @@ void trace(const char* what)
 {
     uistate& st = state();
     if (!st.tracing) return;
-    std::fprintf(stderr, "vesk-trace: %s heading=%.6f pitch=%.6f\n", what, st.game->vesk.heading,
-                 st.game->vesk.pitch);
+    const veskrec& v = st.game->vesk;
+    std::fprintf(stderr, "vesk-trace: %s heading=%.6f pitch=%.6f x=%.6f y=%.6f z=%.6f charge=%.6f\n", what,
+                 v.heading, v.pitch, v.box.x, v.box.y, v.box.z, v.charge);
     std::fflush(stderr);
 }
 
@@ -121,6 +135,7 @@ void init(const char* argv0)
     Tkapp::evalv({"wm", "title", ".", "Spaceman Vesk in Escape from Droon"});
     Tkapp::eval("wm aspect . 4 3 4 3");
     Tkapp::eval("set ::lightingvar On; set ::texturesvar On; set ::stereovar Off");
+    loadsettings();
 }
 
 void startup(gamerec& game)

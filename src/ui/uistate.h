@@ -1,7 +1,10 @@
 // uistate.h -- the window module's state, shared by its files (not for other modules)
 #pragma once
 
+#include <string>
+
 #include "main/game.h"
+#include "ui/settings.h"
 
 namespace Ui {
 
@@ -11,15 +14,20 @@ struct uistate {
     bool lighting = true;  // the Options menu's three switches
     bool textures = true;
     bool stereo = false;
-    bool tracing = false;  // VESK_TRACE=1
+    settingsrec settings;      // every option as kept in the settings file
+    std::string settingsfile;  // where they are kept; empty when nowhere
+    bool writewarned = false;  // an unwritable file is reported once
+    bool tracing = false;      // VESK_TRACE=1
 };
 uistate& state();
 
 // Draws one frame into the drawing area, if it still exists.
 void draw();
-// Writes "vesk-trace: <what> heading=H pitch=P" when tracing.
+// Writes "vesk-trace: <what> heading=H pitch=P x=X y=Y z=Z charge=C" when tracing.
 void trace(const char* what);
 // Installs the commands the menus and bindings call (menu_tk.cpp).
 void makecommands();
+// Reads the settings file into the state and the menus' variables (menu_tk.cpp).
+void loadsettings();
 
 }  // namespace Ui

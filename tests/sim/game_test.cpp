@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -157,6 +158,30 @@ TEST(Gameupdate, MeasuresTheTimeOfDay)
     Game::resumeplaying(g);
     EXPECT_GE(g.time, after);
     EXPECT_LE(g.time, Game::now());
+}
+
+// A frame of a few microseconds, as right after Resume: ground friction
+// 0.01/dt would be far above 1 and fling a walking player and the guards.
+TEST(Gameupdate, AFrameUnderTenMillisecondsWaitsForTheNext)
+{
+    gamerec g;
+    g.levels = dungeon(1);
+    g.vesk = Game::freshplayer(g.levels[0]);
+    g.vesk.vz = -1.0;  // walking speed kept from before a pause
+    const double z = g.vesk.box.z;
+    Game::resumeplaying(g);
+    const double resumed = g.time;
+    EXPECT_EQ(Game::update(g), gameresult::playing);
+    EXPECT_EQ(g.time, resumed) << "the short frame's time is kept for the next";
+    EXPECT_EQ(g.vesk.box.z, z);
+    EXPECT_EQ(g.vesk.vz, -1.0);
+    EXPECT_EQ(g.levels[0].clock, 0.0);
+
+    g.time = Game::now() - 0.02;
+    Game::update(g);
+    EXPECT_GT(g.levels[0].clock, 0.0199);
+    EXPECT_LT(std::fabs(g.vesk.vz), 1.0) << "friction damps";
+    EXPECT_LT(z - g.vesk.box.z, 0.02 + 1e-9);
 }
 
 TEST(Pressbutton, ChargeAndShots)

@@ -17,6 +17,8 @@
 # Variables set:
 #   UI_BUILD UI_SRC     the two arguments, as absolute paths
 #   UI_TMP              a private temp dir (removed on exit)
+#   XDG_CONFIG_HOME     exported as UI_TMP/config: the game keeps its options there, never
+#                       in the user's own ~/.config
 #   UI_SHOTS            the screenshot dir of this script
 #   UI_DUNGEON          the fixture dungeon (after ui_fixture_dungeon)
 #   UI_GAME_PID UI_WIN  the game's pid and its main window id (after ui_start_game)
@@ -61,6 +63,11 @@
 #   ui_cursor_pixels              number of visible pixels of the current cursor image
 #   ui_wait_for SECS CMD...       retry CMD every 0.1 s until it succeeds or SECS pass
 #   ui_trace_lines PATTERN        lines of the game's stderr matching an extended regex
+#   ui_trace_value NAME [PATTERN] the field NAME=V of the last trace line matching
+#                                 PATTERN (default: any), e.g. ui_trace_value x ' frame '
+#   ui_trace_mark                 a mark (line count of the game's stderr) for ui_trace_since
+#   ui_trace_since MARK PATTERN   matching lines written after MARK
+#   ui_close WID                  ask WID to close as a window manager's close button does
 #
 # Needs: Xvfb, xdotool, xdpyinfo, xwininfo, import and convert (imagemagick), g++ and
 # Xlib headers (for tests/ui/xprobe.cpp, built into BUILD_DIR on first use).
@@ -84,6 +91,7 @@ ui_init()
         exit 1
     fi
     UI_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vesk-ui.XXXXXX")
+    export XDG_CONFIG_HOME="$UI_TMP/config"
     UI_SHOTS="$UI_BUILD/ui-shots/$(basename "$0" .sh)"
     rm -rf "$UI_SHOTS"
     mkdir -p "$UI_SHOTS"
@@ -168,8 +176,6 @@ ui_build_xprobe()
     fi
 }
 
-# Display numbers are drawn at random well above the low ones that hand-started
-# servers and other scripts tend to use; a taken one is simply skipped.
 ui_start_xvfb()
 {
     # The server picks a free display itself (-displayfd) and says which: a number
@@ -401,3 +407,14 @@ ui_grabbed() { [ -n "$(ui_grab)" ]; }
 ui_cursor_pixels() { "$UI_XPROBE" cursor | cut -d' ' -f3; }
 
 ui_trace_lines() { grep -E "$1" "$UI_GAME_ERR" 2>/dev/null; }
+
+ui_trace_value()
+{
+    grep -E "${2:-^vesk-trace: }" "$UI_GAME_ERR" 2>/dev/null | tail -n 1 | tr ' ' '\n' | sed -n "s/^$1=//p"
+}
+
+ui_trace_mark() { wc -l <"$UI_GAME_ERR"; }
+
+ui_trace_since() { tail -n +$(($1 + 1)) "$UI_GAME_ERR" | grep -E "$2"; }
+
+ui_close() { "$UI_XPROBE" close "$1"; }

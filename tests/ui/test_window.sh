@@ -109,7 +109,8 @@ detail()
     convert "$1" -crop 760x480+0+40 +repage -colorspace gray \( +clone -blur 0x2 \) \
         -compose difference -composite -format '%[fx:round(1000*mean)]' info:
 }
-# The check marks of the Options menu's three entries, "1" where one shows.
+# The check marks of the Options menu's first three entries, "1" where one shows. The
+# menu has seven entries of one height and, after the third, a separator of 15 pixels.
 option_marks()
 {
     local line id x y w h menu shot r
@@ -122,8 +123,9 @@ option_marks()
     read -r x y w h <<<"$(ui_geometry "$menu")"
     shot=$(ui_shot "options$1" "$menu")
     ui_key Escape
+    local e=$(((h - 4 - 15) / 7))
     for r in 0 1 2; do
-        convert "$shot" -crop "18x$(((h - 4) / 3))+2+$((2 + r * (h - 4) / 3))" +repage \
+        convert "$shot" -crop "18x$e+2+$((2 + r * e))" +repage \
             -format '%[fx:minima < 0.4 ? 1 : 0] ' info:
     done
 }

@@ -5,6 +5,8 @@
 //                                       number of its pixels that are not fully
 //                                       transparent (0 for a blank cursor)
 //   xprobe focus    -> window id of the keyboard focus (decimal)
+//   xprobe close ID -> asks window ID to close, as a window manager's close
+//                      button does (WM_PROTOCOLS / WM_DELETE_WINDOW)
 //
 // It never tries a grab of its own: a refused grab request from another client
 // lifts the confinement of the active one (an X server quirk), which would
@@ -15,6 +17,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -60,8 +63,8 @@ int cursor(Display* d)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: xprobe pointer|cursor|focus\n");
+    if (argc != 2 && !(argc == 3 && !std::strcmp(argv[1], "close"))) {
+        std::fprintf(stderr, "usage: xprobe pointer|cursor|focus|close ID\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -84,6 +87,16 @@ int main(int argc, char** argv)
         int revert;
         XGetInputFocus(d, &w, &revert);
         std::printf("%lu\n", static_cast<unsigned long>(w));
+    } else if (!std::strcmp(argv[1], "close")) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = std::strtoul(argv[2], nullptr, 0);
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+        XSync(d, False);
     } else {
         std::fprintf(stderr, "xprobe: unknown question '%s'\n", argv[1]);
         status = 2;

@@ -1,0 +1,198 @@
+// settings.cpp -- reading and writing the settings file, standard library only
+#include "ui/settings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Settings {
+
+namespace {
+
+// Far more than any settings file; a bigger one is not ours.
+constexpr std::size_t maxbytes = 64 * 1024;
+
+const char* const speedtexts[5] = {"0.5", "0.75", "1", "1.5", "2"};
+
+bool onoff(const std::string& v, bool& out)
+{
+    if (v == "on")
+        out = true;
+    else if (v == "off")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+bool speed(const std::string& v, int& out)
+{
+    if (v.empty() || v.size() > 16) return false;
+    char* end = nullptr;
+    const double f = std::strtod(v.c_str(), &end);
+    if (end != v.c_str() + v.size()) return false;
+    for (int i = 0; i < 5; ++i)
+        if (std::fabs(f - speeds[i]) < 1e-9) {
+            out = i;
+            return true;
+        }
+    return false;
+}
+
+bool level(const std::string& v, int& out)
+{
+    if (v.size() != 1 || v[0] < '0' || v[0] >= '0' + brightnesses) return false;
+    out = v[0] - '0';
+    return true;
+}
+
+// Applies one "name value" line; false when it cannot be used.
+bool apply(settingsrec& s, const std::string& name, const std::string& value)
+{
+    if (name == "lighting") return onoff(value, s.lighting);
+    if (name == "textures") return onoff(value, s.textures);
+    if (name == "stereo") return onoff(value, s.stereo);
+    if (name == "invertmouse") return onoff(value, s.invertmouse);
+    if (name == "mousespeed") return speed(value, s.mousespeed);
+    if (name == "brightness") return level(value, s.brightness);
+    if (name == "fullscreen") return onoff(value, s.fullscreen);
+    return false;
+}
+
+std::string warning(const std::string& path, const std::string& why)
+{
+    return "vesk: settings file " + path + ": " + why + "; the defaults stand for what could not be used";
+}
+
+std::string writewarning(const std::string& path, const std::string& why)
+{
+    return "vesk: settings file " + path + ": " + why + "; changes are not kept";
+}
+
+// Printable for the warning line: junk from the file must not reach the terminal raw.
+std::string shown(const std::string& s)
+{
+    std::string out;
+    for (char c : s.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
+    return out;
+}
+
+}  // namespace
+
+std::string path(const char* xdgconfighome, const char* home)
+{
+    if (xdgconfighome && xdgconfighome[0] == '/') return std::string(xdgconfighome) + "/vesk/settings";
+    if (home && home[0] == '/') return std::string(home) + "/.config/vesk/settings";
+    return "";
+}
+
+readresult parse(const std::string& text, const std::string& path)
+{
+    readresult r;
+    std::string problem;
+    int lineno = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t nl = text.find('\n', at);
+        if (nl == std::string::npos) nl = text.size();
+        std::string line = text.substr(at, nl - at);
+        at = nl + 1;
+        ++lineno;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t sp = line.find(' ');
+        const std::string name = line.substr(0, sp);
+        const std::string value = sp == std::string::npos ? "" : line.substr(sp + 1);
+        if (!apply(r.settings, name, value) && problem.empty())
+            problem = "line " + std::to_string(lineno) + " \"" + shown(line) + "\" is not a setting";
+    }
+    if (!problem.empty()) r.warning = warning(path, problem);
+    return r;
+}
+
+readresult read(const std::string& path)
+{
+    readresult r;
+    if (path.empty()) return r;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec) {
+        if (ec != std::errc::no_such_file_or_directory) r.warning = warning(path, ec.message());
+        return r;
+    }
+    if (fs::is_directory(st)) {
+        r.warning = warning(path, "is a directory");
+        return r;
+    }
+    // A fifo or a device could block or never end.
+    if (!fs::is_regular_file(st)) {
+        r.warning = warning(path, "is not a regular file");
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.warning = warning(path, "cannot be read");
+        return r;
+    }
+    std::string text(maxbytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        r.warning = warning(path, "cannot be read");
+        return r;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxbytes) {
+        r.warning = warning(path, "is too big to be a settings file");
+        return r;
+    }
+    return parse(text, path);
+}
+
+std::string format(const settingsrec& s)
+{
+    auto oo = [](bool b) { return b ? "on" : "off"; };
+    std::string t;
+    t += std::string("lighting ") + oo(s.lighting) + "\n";
+    t += std::string("textures ") + oo(s.textures) + "\n";
+    t += std::string("stereo ") + oo(s.stereo) + "\n";
+    t += std::string("invertmouse ") + oo(s.invertmouse) + "\n";
+    t += std::string("mousespeed ") + speedtexts[s.mousespeed] + "\n";
+    t += "brightness " + std::to_string(s.brightness) + "\n";
+    t += std::string("fullscreen ") + oo(s.fullscreen) + "\n";
+    return t;
+}
+
+std::string write(const std::string& path, const settingsrec& s)
+{
+    if (path.empty()) return "vesk: settings cannot be kept: neither XDG_CONFIG_HOME nor HOME is set";
+    std::error_code ec;
+    const fs::path p(path);
+    fs::create_directories(p.parent_path(), ec);
+    if (ec) return writewarning(path, "cannot make its folder: " + ec.message());
+    const std::string fresh = path + ".new";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out << format(s);
+        out.flush();
+        if (!out) {
+            fs::remove(fresh, ec);
+            return writewarning(path, "cannot be written");
+        }
+    }
+    fs::rename(fresh, p, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+        return writewarning(path, "cannot be replaced: " + ec.message());
+    }
+    return "";
+}
+
+}  // namespace Settings

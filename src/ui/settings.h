@@ -1,0 +1,47 @@
+// settings.h -- the player's options kept between games in a small text file
+//
+// The file holds "name value" lines; lines that are empty or start with '#'
+// are skipped. A missing file means the defaults. Whatever cannot be used
+// (unknown names, values out of range, junk, a directory or a device in the
+// file's place, no permission) keeps its default and is reported as one
+// warning; nothing here throws or stops the game.
+#pragma once
+
+#include <string>
+
+struct settingsrec {
+    bool lighting = true;
+    bool textures = true;
+    bool stereo = false;
+    bool invertmouse = false;  // pointer down looks down
+    int mousespeed = 2;        // index into Settings::speeds
+    int brightness = 0;        // 0 "Normal", 1 and 2 brighter
+    bool fullscreen = false;
+};
+
+namespace Settings {
+
+// Factors on the player's 0.15 degrees per pixel, slowest first; index 2 is 1.
+constexpr double speeds[5] = {0.5, 0.75, 1.0, 1.5, 2.0};
+constexpr int brightnesses = 3;
+
+// $XDG_CONFIG_HOME/vesk/settings, or $HOME/.config/vesk/settings when the
+// former is unset, empty or relative; empty when neither can be used.
+std::string path(const char* xdgconfighome, const char* home);
+
+struct readresult {
+    settingsrec settings;
+    std::string warning;  // one line naming the file, or empty when all was used
+};
+
+// The settings of the text of a file; problems name path in the warning.
+readresult parse(const std::string& text, const std::string& path);
+// Reads the file at path; a missing file gives the defaults and no warning.
+readresult read(const std::string& path);
+// The file's text for s, every setting on its own line.
+std::string format(const settingsrec& s);
+// Writes s to a new file beside path and renames it over path, making the
+// folder when needed. Returns a warning line naming the file, or empty.
+std::string write(const std::string& path, const settingsrec& s);
+
+}  // namespace Settings

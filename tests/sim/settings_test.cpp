@@ -1,0 +1,166 @@
+// settings_test.cpp -- the settings file: good, garbled and hostile files, and writing
+#include "ui/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>  // mkfifo
+#include <unistd.h>    // getpid
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fields as one comparable string: L T S I speed brightness F.
+std::string fields(const settingsrec& s)
+{
+    return std::to_string(s.lighting) + std::to_string(s.textures) + std::to_string(s.stereo) +
+           std::to_string(s.invertmouse) + " " + std::to_string(s.mousespeed) + " " +
+           std::to_string(s.brightness) + " " + std::to_string(s.fullscreen);
+}
+
+const std::string defaults = "1100 2 0 0";
+
+TEST(Settings, ParseTable)
+{
+    struct row {
+        const char* what;
+        std::string text;
+        std::string expect;
+        bool warns;
+    };
+    const row rows[] = {
+        {"empty", "", defaults, false},
+        {"comments and blank lines", "# mine\n\n   \n", defaults, false},
+        {"every setting changed",
+         "lighting off\ntextures off\nstereo on\ninvertmouse on\nmousespeed 0.5\nbrightness 2\nfullscreen "
+         "on\n",
+         "0011 0 2 1", false},
+        {"CRLF and no final newline", "stereo on\r\nmousespeed 1.5", "1110 3 0 0", false},
+        {"the last of two wins", "brightness 1\nbrightness 2\n", "1100 2 2 0", false},
+        {"other speeds", "mousespeed 0.75\n", "1100 1 0 0", false},
+        {"speed written otherwise", "mousespeed 2.0\n", "1100 4 0 0", false},
+        {"unknown name, rest kept", "colour blue\nstereo on\n", "1110 2 0 0", true},
+        {"speed out of range", "mousespeed 3\ninvertmouse on\n", "1101 2 0 0", true},
+        {"speed not a number", "mousespeed fast\n", defaults, true},
+        {"speed nan", "mousespeed nan\n", defaults, true},
+        {"speed with junk after", "mousespeed 1x\n", defaults, true},
+        {"brightness out of range", "brightness 3\n", defaults, true},
+        {"brightness negative", "brightness -1\n", defaults, true},
+        {"on/off in capitals", "lighting OFF\n", defaults, true},
+        {"name without value", "fullscreen\n", defaults, true},
+        {"two spaces", "stereo  on\n", defaults, true},
+        {"binary junk",
+         std::string("\x7f"
+                     "ELF\x02\x01\x00\x00\xff\xfe\n\x00\x00stereo on\n",
+                     23),
+         defaults, true},
+        {"junk then a good line", std::string("\x00\x01\x02\nstereo on\n", 14), "1110 2 0 0", true},
+        {"truncated value", "lighting o", defaults, true},
+        {"very long line", std::string(100000, 'x') + "\nstereo on\n", "1110 2 0 0", true},
+    };
+    for (const row& r : rows) {
+        Settings::readresult got = Settings::parse(r.text, "/some/settings");
+        EXPECT_EQ(fields(got.settings), r.expect) << r.what;
+        EXPECT_EQ(!got.warning.empty(), r.warns) << r.what << ": " << got.warning;
+        if (r.warns) {
+            EXPECT_NE(got.warning.find("/some/settings"), std::string::npos) << r.what;
+            EXPECT_EQ(got.warning.find('\n'), std::string::npos) << r.what << ": one line";
+            for (char c : got.warning) EXPECT_TRUE(c >= 32 && c < 127) << r.what << ": printable";
+        }
+    }
+}
+
+TEST(Settings, Path)
+{
+    EXPECT_EQ(Settings::path("/x/cfg", "/home/u"), "/x/cfg/vesk/settings");
+    EXPECT_EQ(Settings::path(nullptr, "/home/u"), "/home/u/.config/vesk/settings");
+    EXPECT_EQ(Settings::path("", "/home/u"), "/home/u/.config/vesk/settings");
+    EXPECT_EQ(Settings::path("relative", "/home/u"), "/home/u/.config/vesk/settings");
+    EXPECT_EQ(Settings::path(nullptr, nullptr), "");
+}
+
+class SettingsFiles : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("vesk-settings-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    fs::path dir;
+};
+
+TEST_F(SettingsFiles, WriteThenReadKeepsEverything)
+{
+    const std::string p = (dir / "cfg" / "vesk" / "settings").string();  // folders made on the way
+    settingsrec s;
+    s.lighting = false;
+    s.stereo = true;
+    s.invertmouse = true;
+    s.mousespeed = 4;
+    s.brightness = 1;
+    s.fullscreen = true;
+    EXPECT_EQ(Settings::write(p, s), "");
+    Settings::readresult r = Settings::read(p);
+    EXPECT_EQ(r.warning, "");
+    EXPECT_EQ(fields(r.settings), fields(s));
+    EXPECT_FALSE(fs::exists(p + ".new")) << "the new file was renamed over the old one";
+    // Written again over the old one.
+    s.mousespeed = 0;
+    EXPECT_EQ(Settings::write(p, s), "");
+    EXPECT_EQ(Settings::read(p).settings.mousespeed, 0);
+}
+
+TEST_F(SettingsFiles, HostileReads)
+{
+    put(dir / "file", "x");
+    put(dir / "big", std::string(70000, '#'));
+    fs::create_directories(dir / "adir");
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    struct row {
+        const char* what;
+        fs::path p;
+        bool warns;
+    };
+    const row rows[] = {
+        {"missing", dir / "none", false},
+        {"missing folder", dir / "no" / "settings", false},
+        {"dangling link", dir / "dangling", false},
+        {"a directory in its place", dir / "adir", true},
+        {"a fifo in its place (must not block)", dir / "fifo", true},
+        {"a device in its place", "/dev/zero", true},
+        {"parent is a regular file", dir / "file" / "settings", true},
+        {"too big", dir / "big", true},
+    };
+    for (const row& r : rows) {
+        Settings::readresult got = Settings::read(r.p.string());
+        EXPECT_EQ(fields(got.settings), defaults) << r.what;
+        EXPECT_EQ(!got.warning.empty(), r.warns) << r.what << ": " << got.warning;
+        if (r.warns) {
+            EXPECT_NE(got.warning.find(r.p.string()), std::string::npos) << r.what;
+        }
+    }
+}
+
+TEST_F(SettingsFiles, UnwritablePlacesWarn)
+{
+    put(dir / "file", "x");
+    fs::create_directories(dir / "adir" / "inside");
+    const fs::path places[] = {dir / "file" / "settings", dir / "file" / "deeper" / "settings", dir / "adir"};
+    for (const fs::path& p : places) {
+        const std::string w = Settings::write(p.string(), settingsrec{});
+        EXPECT_NE(w.find(p.string()), std::string::npos) << p << ": " << w;
+        EXPECT_EQ(w.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "adir" / "inside")) << "a directory in the way is left alone";
+    EXPECT_FALSE(fs::exists(dir / "adir.new"));
+    EXPECT_NE(Settings::write("", settingsrec{}), "");
+}
+
+}  // namespace

@@ -15,8 +15,11 @@ namespace {
 // a warp that cannot reach the centre (the window partly off the screen, or
 // shrunk under a centre taken earlier) then turns nothing, instead of turning
 // the same distance again at every warp. Events carry the serial of the last
-// request the server had done; the first one at or past the warp's own is
-// where the warp put the pointer.
+// request the server had done; the first one at or past the warp's own comes
+// after the warp put the pointer on its target. The server may merge the warp's
+// own motion with the player's moves that follow it, so that event counts from
+// the target, except the first warp after a start or a resize, which only
+// takes a reference.
 struct mousestate {
     bool captured = false;  // between game_mode_on and game_mode_off
     bool commands = false;  // the Tcl commands exist
@@ -24,6 +27,7 @@ struct mousestate {
     int lastx = 0, lasty = 0;
     bool warping = false;  // a warp is on its way
     unsigned long warpserial = 0;
+    int warpx = 0, warpy = 0;  // its target
     std::function<void(int, int)> move;
     std::function<void()> button;
 };
@@ -55,6 +59,8 @@ void recentre()
 {
     int x = 0, y = 0;
     target(x, y);
+    st.warpx = x;
+    st.warpy = y;
     st.warpserial = NextRequest(Tk_Display(Tkapp::top()));
     st.warping = true;
     warpmouse(x, y);
@@ -63,8 +69,8 @@ void recentre()
 void motion(int x, int y, unsigned long serial)
 {
     if (st.warping && serial >= st.warpserial) {
-        // Where the warp landed, which is not a move of the player's.
         st.warping = false;
+        if (st.seen && (x != st.warpx || y != st.warpy)) st.move(x - st.warpx, y - st.warpy);
         st.seen = true;
         st.lastx = x;
         st.lasty = y;

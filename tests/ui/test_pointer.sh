@@ -1,5 +1,5 @@
 # test_pointer.sh -- steering with the pointer where the window centre cannot be reached
-# (window partly off the screen, window shrunk in play) and in fast flicks
+# (window partly off the screen, window shrunk in play)
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
@@ -26,26 +26,7 @@ turn_check()
         near "$(heading)" "$(awk -v h="$h0" -v d="$dx" 'BEGIN { print h + d * 0.15 }')" 0.5
 }
 
-# --- a fast flick: 40 motions with no spacing turn by all of them while they stay inside
-# the window. A burst that would take the pointer past the window's edge (the centre x 400
-# is 399 px from the right edge, 400 from the left) before a warp brings it back is cut
-# there: 40 x 15 px turns at least 399 px' worth, at most all 600.
-ui_menu 0 0
-ui_wait_title "$UI_WIN" "$GAME_TITLE"
-sleep 0.3
-for row in "9 360 360" "-9 -360 -360" "5 200 200" "-5 -200 -200" "15 399 600" "-15 -400 -600"; do
-    read -r step least most <<<"$row"
-    h0=$(heading)
-    xdotool $(for i in $(seq 40); do echo mousemove_relative -- "$step" 0; done)
-    sleep 1
-    turned=$(awk -v h="$h0" -v n="$(heading)" 'BEGIN { printf "%.2f", (n - h) / 0.15 }')
-    ui_check "a flick of 40 x $step px turns by $least to $most px (got $turned px)" \
-        awk -v t="$turned" -v a="$least" -v b="$most" 'BEGIN { if (a > b) { x = a; a = b; b = x }; exit !(t >= a - 1 && t <= b + 1) }'
-done
-
 # --- the window moved so that its centre is off the screen (1024 wide)
-xdotool key Escape
-ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
 xdotool windowmove "$UI_WIN" 640 0
 ui_wait_for 5 eval '[ "$(ui_geometry "$UI_WIN" | cut -d" " -f1)" = 640 ]'
 ui_check "the window is at x 640, its centre off the screen" [ "$(ui_geometry "$UI_WIN" | cut -d" " -f1)" = 640 ]

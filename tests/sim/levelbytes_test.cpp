@@ -281,6 +281,63 @@ TEST(LevelBytes, SharingThatWouldPutOneThingInTwoPlacesIsRefused)
     EXPECT_NE(&Level::getcube(l, 2, 1, 1), &Level::getcube(l, 0, 0, 0));
 }
 
+// A box is a record of its own, which a writer may share. A guard or free
+// object moves its box, so sharing one would move two things: refused either
+// way round. Fixed objects never move and may share theirs.
+TEST(LevelBytes, ABoxSharedWithAThingThatMovesIsRefused)
+{
+    // Cell 6 is the outer cell (1, 1, 0), cell 22 the inner cell (2, 1, 1).
+    auto with = [](bool freefirst, bool twofixed, bool freeshares = true) {
+        std::uint32_t boxnum = 0, freenum = 0;
+        bool boxwritten = false;
+        auto box = [&](hand& h) {
+            if (boxwritten) return h.ref(boxnum);
+            boxnum = h.box(2.5, 1.5, 1.0, 0.1, 0.1, 0.1), boxwritten = true;
+        };
+        auto fixedcell = [&](hand& h, int n) {
+            h.block(6);
+            h.block(1), h.block(6);
+            for (int k = 0; k < 6; ++k) h.smallint(0);
+            for (int k = 0; k < n; ++k) h.block(2), h.block(3), h.smallint(0), box(h), h.dbl(0.0);
+            h.smallint(0), h.smallint(0), h.smallint(0), h.dbl(0.0), h.dbl(0.0);
+        };
+        return level(
+            5,
+            [&](hand& h, int i, bool) {
+                if (i == 6 && !freefirst) return fixedcell(h, twofixed ? 2 : 1), true;
+                if (i == 22) {
+                    h.block(6), h.smallint(0), h.smallint(0);
+                    h.block(2), freenum = h.block(4), h.smallint(1);
+                    freeshares ? box(h) : (void)h.box(2.5, 1.5, 1.5, 0.1, 0.1, 0.07);
+                    h.dbl(0.0), h.dbl(0.0), h.smallint(0);
+                    h.smallint(0), h.dbl(0.0), h.dbl(0.0);
+                    return true;
+                }
+                if (i == 40 && freefirst) return fixedcell(h, 1), true;  // the outer cell (0, 2, 2)
+                return false;
+            },
+            [&](hand& h) {
+                for (int k = 0; k < 3; ++k) h.smallint(0);
+                h.block(2), h.ref(freenum), h.smallint(0);
+                h.smallint(0);
+                return true;
+            });
+    };
+    const std::string moves =
+        "box: shared with another object, but a guard's or free object's box moves with it";
+    EXPECT_NE(refusal(with(false, false)).find("cell (2, 1, 1), free object, " + moves), std::string::npos)
+        << refusal(with(false, false));
+    EXPECT_NE(refusal(with(true, false)).find("cell (0, 2, 2), fixed object, " + moves), std::string::npos)
+        << refusal(with(true, false));
+    const bytes bars = with(false, true, false);
+    ASSERT_EQ(refusal(bars), "");
+    levelrec l = decode(bars);
+    const cuberec& c = Level::getcube(l, 1, 1, 0);
+    ASSERT_EQ(c.fixedobjs.size(), 2u);
+    EXPECT_EQ(c.fixedobjs[0]->box.z, c.fixedobjs[1]->box.z);
+    EXPECT_EQ(l.freeobjs.at(0)->box.z, 1.5);
+}
+
 // The guard record as a writer might leave it, field by field: what the
 // update could not survive is refused with the level, the object and why.
 TEST(LevelBytes, CheckNamesTheLevelTheObjectAndTheReason)

@@ -37,6 +37,9 @@ std::string play(levelrec level, const std::uint8_t* file, std::size_t filesize,
     std::size_t at = 0;
     auto next = [&]() -> int { return at < scriptsize ? script[at++] : 0; };
     double dt = 0.011;
+    // The level as read must already hold what every frame must keep.
+    check.level(g.levels.at(0), g.vesk);
+    if (!check.first.empty()) return "as read: " + check.first;
     for (int frame = 0; frame < frames; ++frame) {
         if (at < scriptsize) {
             const int b = next();

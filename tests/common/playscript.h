@@ -28,9 +28,9 @@ constexpr int frames = 300;
 std::size_t levelsize(const std::uint8_t* data, std::size_t size);
 
 // Plays `level` (read from the level file `file`, which a won or lost game
-// reads again) through Game::step, checking the soak's invariants after every
-// frame. Returns the first fault, or "" when every frame held; the game as
-// it ended goes to *end when given.
+// reads again) through Game::step, checking the soak's invariants on the level
+// as read and after every frame. Returns the first fault, or "" when all held;
+// the game as it ended goes to *end when given.
 std::string play(levelrec level, const std::uint8_t* file, std::size_t filesize, const std::uint8_t* script,
                  std::size_t scriptsize, gamerec* end = nullptr);
 

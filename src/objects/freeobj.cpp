@@ -1,7 +1,7 @@
 // freeobj.cpp -- charges, bribes and teleporters: falling, and the code they touch the player with
 #include "objects/freeobj.h"
 
-#include <algorithm>  // max
+#include <algorithm>  // clamp
 
 #include "player/collision.h"
 
@@ -33,9 +33,9 @@ void update(freeobjrec& o, double dt, const std::vector<const box*>& obstacles)
         o.vy = 0.0;
         return;
     }
-    // At most half a unit per frame, so a long frame cannot drop an object
-    // through a floor.
-    o.vy = std::max(o.vy - gravity(o.kind) * dt, -0.5 / dt);
+    // At most half a unit per frame either way, so a long frame cannot drop an
+    // object through a floor, nor a level's upward vy lift it through a ceiling.
+    o.vy = std::clamp(o.vy - gravity(o.kind) * dt, -0.5 / dt, 0.5 / dt);
     const auto d = Collision::deflect(o.box, 0.0, dt * o.vy, 0.0, obstacles);
     o.box.y += d[1];
 }

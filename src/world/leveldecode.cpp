@@ -41,7 +41,7 @@ std::string describe(const reader& r, const item& it)
                                         "an array of doubles", "an array of doubles", "a string", "a block", "a cell",
                                         "solid walls", "wall kinds", "a guard", "a free object", "a fixed object",
                                         "a list of cells", "a list of fixed objects", "a list of free objects",
-                                        "a list of guards"};
+                                        "a list of guards", "the box of a thing that moves"};
     switch (it.type) {
     case t_int: return "the integer " + std::to_string(it.ival);
     case t_block: return "a block of tag " + std::to_string(it.tag) + " with " + std::to_string(it.size) + " fields";
@@ -53,6 +53,17 @@ std::string describe(const reader& r, const item& it)
     }
     return "an item";
 }
+
+// Bounds on what play can leave in a level. The clock only grows by frame
+// times, and 1e9 s is over thirty years; scent changes by dt x clock per frame,
+// so such a clock keeps it far below 1e30, and far from overflowing.
+constexpr double maxclock = 1e9, maxscent = 1e30;
+// Half extents of a guard or free object. The update gathers the cells within
+// half a cell of a mover, so it must stay small (the tools make 0.5 at most);
+// and the collision test lets a box within 0.001 of a face pass it, so a mover
+// thinner than that, on the line between two cells, would slip between them
+// (the tools make 0.05 at least).
+constexpr double minmoverhalf = 0.01, maxmoverhalf = 1.0;
 
 struct levelreader {
     reader r;
@@ -117,9 +128,21 @@ struct levelreader {
         return d;
     }
 
-    box getbox()
+    // A double that play keeps within [lo, hi]; anything else no play can have left.
+    double getdouble(const char* field, double lo, double hi)
+    {
+        double d = getdouble(field);
+        if (!(d >= lo && d <= hi)) fail(std::string(field) + " is " + num(d) + ", outside " + num(lo) + ".." + num(hi));
+        return d;
+    }
+
+    // A box. A guard's or free object's box moves with it, so it must be its
+    // own: shared, one box would move two things (or a fixed one).
+    box getbox(bool mover)
     {
         item it = r.next();
+        if (it.type == t_ref && (r.kind(it.num) == k_moverbox || (mover && (r.kind(it.num) == k_box || r.kind(it.num) == k_box_le))))
+            fail("box: shared with another object, but a guard's or free object's box moves with it");
         if (!((it.type == t_doubles || it.type == t_ref) && (r.kind(it.num) == k_box || r.kind(it.num) == k_box_le)))
             wrong(it, "box", "an array of 6 doubles");
         const box b = r.boxof(it.num);
@@ -128,6 +151,11 @@ struct levelreader {
         if (!(std::isfinite(b.hx) && std::isfinite(b.hy) && std::isfinite(b.hz) && b.hx >= 0 && b.hy >= 0 &&
               b.hz >= 0))
             fail("box half extents (" + num(b.hx) + ", " + num(b.hy) + ", " + num(b.hz) + ") are not finite and >= 0");
+        auto within = [](double h) { return h >= minmoverhalf && h <= maxmoverhalf; };
+        if (mover && !(within(b.hx) && within(b.hy) && within(b.hz)))
+            fail("box half extents (" + num(b.hx) + ", " + num(b.hy) + ", " + num(b.hz) + ") are outside " +
+                 num(minmoverhalf) + ".." + num(maxmoverhalf) + " for a thing that moves");
+        if (mover) r.kinds[it.num] = k_moverbox;
         return b;
     }
 
@@ -152,8 +180,8 @@ struct levelreader {
         curobj = "fixed object";
         fixedobjrec o;
         o.kind = getint("kind", 0, 3);
-        o.box = getbox();
-        o.dm = getdouble("dm");
+        o.box = getbox(false);
+        o.dm = getdouble("dm", 0.0, 1.0);
         curobj = outer;
         Level::addfixed(L, o);
         fixedcell.push_back(-1);
@@ -173,9 +201,9 @@ struct levelreader {
         curobj = "free object";
         freeobjrec o;
         o.kind = getint("kind", 0, 2);
-        o.box = getbox();
+        o.box = getbox(true);
         o.vy = getdouble("vy");
-        o.dm = getdouble("dm");
+        o.dm = getdouble("dm", 0.0, 1.0);
         curobj = outer;
         Level::addfree(L, o);
         freecell.push_back(-1);
@@ -198,7 +226,7 @@ struct levelreader {
         item kind = r.next();  // any value; the game never reads it
         if (kind.type == t_int) g.kind = kind.ival;
         else if (kind.type == t_block) r.skipfields(kind);
-        g.box = getbox();
+        g.box = getbox(true);
         g.phase = getdouble("phase");
         g.vx = getdouble("vx");
         g.vy = getdouble("vy");
@@ -209,6 +237,9 @@ struct levelreader {
         g.homey = getdouble("homey");
         g.homez = getdouble("homez");
         g.homeheading = getdouble("homeheading");
+        // A guard caught in matter goes home: home must be where a guard can be.
+        if (centrecell({g.homex, g.homey, g.homez, 0, 0, 0}) < 0)
+            fail("home (" + num(g.homex) + ", " + num(g.homey) + ", " + num(g.homez) + ") is not in the inner space of the grid");
         curobj = outer;
         Level::addguard(L, g);
         guardcell.push_back(-1);
@@ -308,6 +339,10 @@ struct levelreader {
     {
         curcell = i;
         item it = r.next();
+        if (it.type == t_ref && r.kind(it.num) == k_cube) {
+            sharedcell(r.vals[it.num]);
+            return;
+        }
         std::uint32_t n = record(it, 6, "cell");
         cuberec& c = L.cubes.emplace_back();
         walls(c.walls);
@@ -327,10 +362,27 @@ struct levelreader {
             filehere(guardcell[k], g->box, i, "guard");
             c.badguys.push_back(g);
         });
-        c.dm = getdouble("dm");
-        c.scent = getdouble("scent");
+        c.dm = getdouble("dm", 0.0, 1.0);
+        c.scent = getdouble("scent", -maxscent, maxscent);
         if (c.dm > 0.0) ++dmcells;
         r.set(n, k_cube, static_cast<std::uint32_t>(i));
+    }
+
+    // One cell record at several places, as a writer makes who fills the grid
+    // with one value: only the scent would be shared, and one scent for cells
+    // far apart is not what anyone means, so each place gets its own copy. A
+    // cell holding objects or dematter cannot be copied: one object or one shot
+    // would then act in two places.
+    void sharedcell(std::uint32_t first)
+    {
+        const cuberec& c = L.cubes[first];
+        if (!c.fixedobjs.empty() || !c.freeobjs.empty() || !c.badguys.empty())
+            fail("the record of " + cellname(first) + " again, but a cell that holds objects cannot be in two places");
+        if (c.dm > 0.0) fail("the record of " + cellname(first) + " again, but a dematterized cell cannot be in two places");
+        cuberec copy;
+        copy.walls = c.walls;
+        copy.scent = c.scent;
+        L.cubes.push_back(std::move(copy));
     }
 
     void cells()
@@ -342,8 +394,8 @@ struct levelreader {
             fail("cubes: expected a block of tag 0 with " + std::to_string(L.xsize) + " x " + std::to_string(L.ysize) +
                  " x " + std::to_string(L.zsize) + " cells, found " + describe(r, it));
         }
-        // Each cell takes at least 9 bytes (code, walls, three lists, two shared doubles).
-        if (it.size > static_cast<std::size_t>(r.end - r.p) / 9)
+        // Each cell takes at least 2 bytes (a shared reference to a cell read before).
+        if (it.size > static_cast<std::size_t>(r.end - r.p) / 2)
             fail(std::to_string(it.size) + " cells cannot fit in the " + std::to_string(r.end - r.p) + " bytes left");
         L.cubes.reserve(it.size);
         decode::hugepages(L.cubes.data(), it.size * sizeof(cuberec));
@@ -402,7 +454,7 @@ struct levelreader {
     void level()
     {
         record(r.next(), 14, "level");
-        L.clock = getdouble("clock");
+        L.clock = getdouble("clock", 0.0, maxclock);
         L.xsize = getint("xsize", 3, (1 << 30) - 1);
         L.ysize = getint("ysize", 3, (1 << 30) - 1);
         L.zsize = getint("zsize", 3, (1 << 30) - 1);

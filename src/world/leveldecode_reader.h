@@ -52,6 +52,7 @@ enum objkind : std::uint8_t {
     k_fixedlist,
     k_freelist,
     k_guardlist,
+    k_moverbox,   // a box read for a guard or free object: never to be shared; value as k_box
 };
 
 constexpr std::uint32_t nil = 0xFFFFFFFFu;

@@ -67,6 +67,9 @@ TEST(FreeobjUpdate, GravityByKindAndTheHalfUnitBound)
         {"charge from rest", charge_kind, 0.1, 0.0, -0.5, -0.05},
         {"teleporter at a fifth", teleporter_kind, 0.1, 0.0, -0.1, -0.01},
         {"teleporter at its bound", teleporter_kind, 0.5, -0.9, -1.0, -0.5},
+        {"thrown up slowly: gravity takes its share", charge_kind, 0.1, 2.0, 1.5, 0.15},
+        {"thrown up fast: bound +0.5/dt", charge_kind, 0.01, 1e6, 50.0, 0.5},
+        {"thrown up at 1e300, the shortest frame", bribe_kind, 1e-6, 1e300, 5e5, 0.5},
     };
     for (const fallcase& c : cases) {
         SCOPED_TRACE(c.what);

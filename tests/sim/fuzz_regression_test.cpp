@@ -1,8 +1,9 @@
 // fuzz_regression_test.cpp -- hostile inputs: every kept fuzzer case replayed, and the crafted worst cases
 //
 // The cases under tests/fuzz-regressions/ are inputs that once crashed, hung or
-// blew up a reader (or were crafted to): each must now be read or refused
-// cleanly. Under the sanitizer build any memory error on the way fails too.
+// blew up a reader or play on a level it read (or were crafted to): each must
+// now be read or refused cleanly, and a level read must play cleanly. Under
+// the sanitizer build any memory error on the way fails too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "fixture.h"
 #include "levelwriter.h"
+#include "playscript.h"
 #include "render/texhelp.h"
 #include "world/levelfile.h"
 
@@ -69,6 +71,29 @@ TEST(FuzzRegression, EveryKeptLevelCaseIsReadOrRefusedWithAReadError)
         } catch (const Level::readerror&) {
         }
     }
+}
+
+// A play case is a level file with a script after it: when the level reads,
+// its frames are played and every frame must keep the soak's invariants.
+TEST(FuzzRegression, EveryKeptPlayCaseIsRefusedOrPlaysItsFramesCleanly)
+{
+    auto files = cases("play");
+    ASSERT_FALSE(files.empty()) << "no play cases under " << regressions();
+    int played = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        bytes b = slurp(f);
+        const std::size_t n = Playscript::levelsize(b.data(), b.size());
+        levelrec L;
+        try {
+            L = Level::decode_level(b.data(), n);
+        } catch (const Level::readerror&) {
+            continue;
+        }
+        EXPECT_EQ(Playscript::play(std::move(L), b.data(), n, b.data() + n, b.size() - n), "");
+        ++played;
+    }
+    EXPECT_GT(played, 0) << "no kept play case reads, so none plays";
 }
 
 TEST(FuzzRegression, EveryKeptImageCaseIsReadOrRefusedAndTheOutputsAgree)

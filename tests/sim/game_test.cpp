@@ -286,4 +286,25 @@ TEST_F(Ondisk, LossWithoutALoaderReadsTheFiles)
     EXPECT_EQ(g.vesk.chances, 5);
 }
 
+// A win on the last level: the new game comes from the files too, not from
+// the levels in memory (here two, the last with its teleporter at the start).
+TEST_F(Ondisk, WinWithoutALoaderReadsTheFiles)
+{
+    gamerec g;
+    g.levels = dungeon(2);
+    g.current = 1;
+    g.levels[0].clock = 77.0;
+    g.vesk = Game::freshplayer(g.levels[1]);
+    g.vesk.charges = 9;
+    fixture::put_free(g.levels[1], teleporter_kind, g.vesk.box.x, 1.48, g.vesk.box.z);
+    EXPECT_EQ(Game::step(g, 0.011), gameresult::won);
+    ASSERT_EQ(g.levels.size(), 3u);
+    EXPECT_EQ(g.current, 0);
+    EXPECT_EQ(g.vesk.charges, 0);
+    EXPECT_EQ(g.levels[0].clock, 0.0);
+    EXPECT_TRUE(g.levels[1].freeobjs.empty());
+    EXPECT_EQ(g.levels[2].startheading, 20.0);
+    EXPECT_EQ(g.vesk.box.z, g.levels[0].startz);
+}
+
 }  // namespace

@@ -328,6 +328,16 @@ void freeobject(W::encoder& e, int kind, std::initializer_list<double> b)
     W::put_double(e, 0.0);
 }
 
+// Field f of a sound guard standing at home in the centre cell.
+void guardfield(W::encoder& e, int f)
+{
+    const double b[6] = {1.5, 1.499, 1.5, 0.4, 0.499, 0.4};
+    if (f == 2) W::put_doubles(e, b, 6);
+    else if (f == 1 || f == 8) W::put_int(e, 0);
+    else if (f >= 9 && f <= 11) W::put_double(e, b[f - 9]);  // home
+    else W::put_double(e, 0.0);
+}
+
 void guardrecord(W::encoder& e, std::function<void(W::encoder&, int)> field)
 {
     W::put_block(e, 0, 12);
@@ -351,12 +361,7 @@ hook guardwith(std::function<bool(W::encoder&, int)> change)
         *num = e.objects;
         guardrecord(e, [&](W::encoder& e, int f) {
             if (change && change(e, f)) return;
-            if (f == 1) W::put_int(e, 0);
-            else if (f == 2) {
-                const double b[6] = {1.5, 1.499, 1.5, 0.4, 0.499, 0.4};
-                W::put_doubles(e, b, 6);
-            } else if (f == 8) W::put_int(e, 0);
-            else W::put_double(e, 0.0);
+            guardfield(e, f);
         });
         W::put_int(e, 0);
         return true;
@@ -460,7 +465,6 @@ TEST(LevelFile, MalformedShapesRefused)
         {"32-bit integer below -2^30", at(2, [](auto& e) { raw(e, {0x02, 0xBF, 0xFF, 0xFF, 0xFF}); }), "does not fit 31 bits"},
         {"cells of tag 1", at(5, [](auto& e) { W::put_block(e, 1, 27); }), "cubes: expected"},
         {"cell of 5 fields", at(20, [](auto& e) { W::put_block(e, 0, 5); }), "cell (1, 1, 1), cell: expected a block of tag 0 with 6"},
-        {"cell shared twice in the grid", at(20, [](auto& e) { W::put_ref(e, e.objects - 5); }), "cell: expected a block of tag 0 with 6 fields, found a shared reference to a cell"},
         {"walls 1", at(21, [](auto& e) { W::put_int(e, 1); }), "walls: expected 0 (open)"},
         {"walls of tag 2", at(21, [](auto& e) { W::put_block(e, 2, 1); }), "walls: expected a block of tag 0 with 1"},
         {"five wall kinds", at(21, [](auto& e) {
@@ -511,12 +515,7 @@ TEST(LevelFile, MalformedShapesRefused)
          }), "in freeobjs is in no cell"},
         {"guard only in the level's list", at(10, [](auto& e) {
              W::put_block(e, 0, 2);
-             guardrecord(e, [](W::encoder& e, int f) {
-                 const double b[6] = {1.5, 1.499, 1.5, 0.4, 0.499, 0.4};
-                 if (f == 2) W::put_doubles(e, b, 6);
-                 else if (f == 1 || f == 8) W::put_int(e, 0);
-                 else W::put_double(e, 0.0);
-             });
+             guardrecord(e, guardfield);
              W::put_int(e, 0);
          }), "in badguys is in no cell"},
         {"start as an integer", at(11, [](auto& e) { W::put_int(e, 1); }), "startx: expected a double"},
@@ -627,6 +626,21 @@ TEST(LevelFile, BrokenLevelsRefused)
         {"start past the grid", [](levelrec& l) { l.startz = 5.0; }, "is outside the grid"},
         {"start NaN", [](levelrec& l) { l.starty = std::nan(""); }, "starty is nan"},
         {"start in solid matter", [](levelrec& l) { l.startx = 4.5, l.startz = 3.5, l.starty = 1.5, l.dmcubes[0]->dm = 0.0, l.dmcubes.clear(); }, "inside solid matter"},
+        // Values no play leaves behind, which the update could not live with.
+        {"clock below 0", [](levelrec& l) { l.clock = -1.0; }, "clock is -1, outside 0..1e+09"},
+        {"clock past 1e9 s", [](levelrec& l) { l.clock = 2e9; }, "clock is 2e+09, outside 0..1e+09"},
+        {"scent past 1e30", [](levelrec& l) { Level::getcube(l, 2, 2, 2).scent = 1e31; }, "cell (2, 2, 2), scent is 1e+31, outside -1e+30..1e+30"},
+        {"scent below -1e30", [](levelrec& l) { Level::getcube(l, 0, 0, 0).scent = -1e300; }, "cell (0, 0, 0), scent is -1e+300"},
+        {"cell dm above 1", [](levelrec& l) { l.dmcubes[0]->dm = 1.5; }, "cell (4, 1, 3), dm is 1.5, outside 0..1"},
+        {"cell dm below 0", [](levelrec& l) { Level::getcube(l, 2, 2, 2).dm = -0.25; }, "cell (2, 2, 2), dm is -0.25"},
+        {"fixed object dm above 1", [](levelrec& l) { l.dmfixed[0]->dm = 2.0; }, "fixed object, dm is 2, outside 0..1"},
+        {"free object dm below 0", [](levelrec& l) { l.freeobjs[0]->dm = -1.0; }, "free object, dm is -1, outside 0..1"},
+        {"guard wider than two cells", [](levelrec& l) { guard0(l)->box.hx = 1.5; }, "guard, box half extents (1.5, 0.499, 0.4) are outside 0.01..1"},
+        {"free object thinner than the collision margin", [](levelrec& l) { l.freeobjs[0]->box.hz = 0.0; }, "free object, box half extents (0.05, 0.075, 0) are outside 0.01..1"},
+        {"free object of 1e300", [](levelrec& l) { l.freeobjs[0]->box.hy = 1e300; }, "free object, box half extents (0.05, 1e+300, 0.05) are outside"},
+        {"guard's home in the floor", [](levelrec& l) { guard0(l)->homey = 0.5; }, "guard, home (2.5, 0.5, 2.5) is not in the inner space of the grid"},
+        {"guard's home past the grid", [](levelrec& l) { guard0(l)->homex = 5.0; }, "guard, home (5, 1.499, 2.5) is not in the inner space"},
+        {"guard's home far off", [](levelrec& l) { guard0(l)->homez = -1e300; }, "home (2.5, 1.499, -1e+300)"},
     };
     for (const levelcase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -639,6 +653,28 @@ TEST(LevelFile, BrokenLevelsRefused)
     levelrec l = richlevel();
     l.startx = 4.5, l.starty = 1.5, l.startz = 3.5;
     EXPECT_EQ(refusal(W::encode_level(l)), "");
+}
+
+// The edges of what is read: each bound itself, and values a writer may
+// store that the update copes with (they are played in worldupdate_test).
+TEST(LevelFile, ValuesAtTheBoundsAreRead)
+{
+    const levelcase cases[] = {
+        {"clock 0 and 1e9", [](levelrec& l) { l.clock = 1e9; }, ""},
+        {"scent at -1e30 and 1e30", [](levelrec& l) { Level::getcube(l, 1, 1, 1).scent = -1e30, Level::getcube(l, 0, 0, 0).scent = 1e30; }, ""},
+        {"dm exactly 1", [](levelrec& l) { l.dmcubes[0]->dm = 1.0, l.dmfixed[0]->dm = 1.0, l.dmfree[0]->dm = 1.0; }, ""},
+        {"half extents 1 and 0.01", [](levelrec& l) { guard0(l)->box.hx = 1.0, l.freeobjs[0]->box.hz = 0.01; }, ""},
+        {"a fixed object of 1e300", [](levelrec& l) { l.dmfixed[0]->box.hx = 1e300; }, ""},
+        {"a free object thrown up", [](levelrec& l) { l.freeobjs[0]->vy = 1e300; }, ""},
+        {"a guard at full tilt", [](levelrec& l) { guard0(l)->vx = 1e300, guard0(l)->vy = -1e300, guard0(l)->heading = 1e300, guard0(l)->phase = 1e300; }, ""},
+        {"home on the edge of the inner space", [](levelrec& l) { guard0(l)->homex = 1.0, guard0(l)->homey = 3.999, guard0(l)->homez = 3.0; }, ""},
+    };
+    for (const levelcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        levelrec l = richlevel();
+        c.change(l);
+        EXPECT_EQ(refusal(W::encode_level(l)), "");
+    }
 }
 
 TEST(LevelFile, HostileInputsRefusedCheaply)

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "fixture.h"
+#include "levelwriter.h"
+#include "playscript.h"
+#include "world/levelfile.h"
 #include "world/update.h"
 
 namespace {
@@ -434,6 +438,74 @@ TEST(Levelupdate, AgingComesBeforeFalling)
     Level::update(l, v, 0.1);
     EXPECT_EQ(c->dm, 0.0);
     EXPECT_LT(c->box.y, 2.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Values a level may hold that the update must live with: each level is
+// written, read back as the game reads it, and played through the game's own
+// frame with frame times from 1e-6 s to 2 s, walking, jumping, turning and
+// shooting, every frame checked as in the soak.
+TEST(Levelupdate, ExtremesALevelMayHoldArePlayedSafely)
+{
+    struct extreme {
+        const char* what;
+        std::function<void(levelrec&)> make;
+    } cases[] = {
+        {"a charge thrown up under a high ceiling",
+         [](levelrec& l) { fixture::put_free(l, charge_kind, 2.5, 1.5, 2.5)->vy = 1e6; }},
+        {"a teleporter thrown up at 1e300 under the ceiling",
+         [](levelrec& l) { fixture::put_free(l, teleporter_kind, 3.5, 8.5, 3.5)->vy = 1e300; }},
+        {"a bribe thrown down at 1e300",
+         [](levelrec& l) { fixture::put_free(l, bribe_kind, 1.5, 5.5, 2.5)->vy = -1e300; }},
+        {"guards at full tilt on every axis",
+         [](levelrec& l) {
+             badguyrec* g = fixture::put_guard(l, 2.5, 1.499, 3.5, 0.0);
+             g->vx = 1e300, g->vy = 1e300, g->vz = -1e300, g->heading = -1e300, g->phase = 1e300;
+             fixture::put_guard(l, 3.5, 8.5, 3.5, 90.0)->vy = 1e300;
+         }},
+        {"scent at its bounds and the clock at 1e9 beside a guard",
+         [](levelrec& l) {
+             l.clock = 1e9;
+             for (int x = 1; x < 4; ++x) Level::getcube(l, x, 1, 3).scent = x == 2 ? 1e30 : -1e30;
+             fixture::put_guard(l, 2.5, 1.499, 3.5, 0.0);
+         }},
+        {"a guard in a wall goes home to the far corner",
+         [](levelrec& l) {
+             badguyrec* g = fixture::put_guard(l, 1.3, 1.499, 1.3, 0.0);
+             g->homex = 3.999, g->homey = 8.999, g->homez = 3.999;
+         }},
+        {"movers of half extent 1 and 0.01 at the edges of the inner space",
+         [](levelrec& l) {
+             badguyrec* g = fixture::put_guard(l, 1.0, 8.99, 3.99, 0.0);
+             g->box.hx = g->box.hy = g->box.hz = 1.0;
+             freeobjrec* o = fixture::put_free(l, charge_kind, 3.99, 8.999, 1.0);
+             o->box.hx = o->box.hy = o->box.hz = 0.01;
+             o->vy = 1e300;
+         }},
+        {"a fixed object of 1e300 beside the start",
+         [](levelrec& l) { fixture::put_fixed(l, barsxy, 2.5, 1.5, 1.5)->box.hx = 1e300; }},
+        {"the start heading at -1e300", [](levelrec& l) { l.startheading = -1e300; }},
+    };
+    // Walk forward, turn, jump, shoot at frame times from 1e-6 s to 2 s.
+    const std::vector<std::uint8_t> script = {0x04, 0x00, 0x03, 0x02, 0x40, 0xF0, 0x20, 0x0C, 0x03, 0x3C,
+                                              0x03, 0x21, 0x14, 0x02, 0x10, 0x10, 0x03, 0x1C, 0x08, 0x34};
+    for (const extreme& c : cases) {
+        SCOPED_TRACE(c.what);
+        levelrec l = fixture::room(5, 10, 5);
+        l.startx = 1.5, l.starty = 1.306, l.startz = 1.5;
+        c.make(l);
+        Level::touchall(l);
+        const std::vector<unsigned char> file = Levelwriter::encode_level(l);
+        gamerec end;
+        const std::string fault = Playscript::play(Level::decode_level(file.data(), file.size()), file.data(),
+                                                   file.size(), script.data(), script.size(), &end);
+        EXPECT_EQ(fault, "");
+        if (fault.empty())
+            for (const freeobjrec* o : end.levels.at(0).freeobjs) EXPECT_LT(o->box.y, 9.0);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "main/game_gl.h"
+#include "ui/heaptrim.h"
 #include "ui/helptext.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
@@ -19,6 +20,7 @@ namespace Ui {
 namespace {
 
 uistate thestate;
+Heaptrim::clock trimclock;
 int helpboxes = 0;  // names the next help box; boxes are never tracked
 
 const char* const drawingarea = ".togl";
@@ -68,6 +70,7 @@ void tick(ClientData)
 {
     Tkapp::guarded([] {
         uistate& st = state();
+        if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (st.paused || !togl()) return;
         gameresult result = Game::update(*st.game);
         if (result != gameresult::playing) {

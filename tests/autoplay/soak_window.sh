@@ -3,6 +3,11 @@
 # print nothing on stderr (no X or GL error) and keep its memory flat.
 #
 #   bash tests/autoplay/soak_window.sh BUILD_DIR SOURCE_DIR [SECONDS] [SEED]
+#
+# Memory: VmRSS is read in pause mode at the start, after one minute and at the end,
+# and once a minute in between. A run of at least three minutes fails when the end is
+# more than 5 MB above the one-minute figure; a shorter one only when it grew by more
+# than 8 MB and 10 % after its first tenth.
 . "$2/tests/ui/lib.sh"
 SECS=${3:-600}
 RANDOM=${4:-1}
@@ -25,6 +30,9 @@ GAME_TITLE="$TITLE (press Escape for pause and game menu)"
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$UI_GAME_PID/status" 2>/dev/null; }
 alive() { kill -0 "$UI_GAME_PID" 2>/dev/null; }
 paused() { ui_title_is "$UI_WIN" "$PAUSED_TITLE" || ui_title_is "$UI_WIN" "$TITLE"; }
+# VmRSS in pause mode a moment after pausing, when the frames' memory has been given
+# back; empty while the game plays, so every figure compares like with like.
+paused_rss() { paused && sleep 0.3 && paused && rss; }
 
 # An outcome box (caught, next level, won, lost): press its one button, as in test_outcome.sh.
 dialog_buttons()
@@ -67,9 +75,12 @@ play()
 }
 
 start=$SECONDS
-RSS_START=
+RSS_START=$(paused_rss)
+RSS_WARM=  # after one minute, or the first tenth of a short run
 RSS_MAX=0
 samples=0
+minute=0
+warm=$((SECS >= 180 ? 60 : SECS / 10))
 resumes=0 resets=0 toggles=0 resizes=0 helps=0 plays=0
 while [ $((SECONDS - start)) -lt "$SECS" ] && alive; do
     answer_outcomes
@@ -99,30 +110,35 @@ while [ $((SECONDS - start)) -lt "$SECS" ] && alive; do
         # a help box now and then; they pile up as they would on a desktop
         [ $helps -lt $((SECS / 40 + 1)) ] && { ui_menu 2 $((RANDOM % 3)); helps=$((helps + 1)); } ;;
     esac
-    # memory: the first sample once the game has warmed up (every option and size met)
-    if [ $((SECONDS - start)) -ge $((SECS / 10)) ]; then
-        r=$(rss)
-        [ -n "$r" ] && {
-            [ -z "$RSS_START" ] && RSS_START=$r
-            [ "$r" -gt "$RSS_MAX" ] && RSS_MAX=$r
-            samples=$((samples + 1))
-        }
+    r=$(paused_rss)
+    t=$((SECONDS - start))
+    if [ -n "$r" ] && [ "$t" -ge "$warm" ]; then
+        [ -z "$RSS_WARM" ] && RSS_WARM=$r
+        [ "$r" -gt "$RSS_MAX" ] && RSS_MAX=$r
+        samples=$((samples + 1))
     fi
+    [ -n "$r" ] && [ $((t / 60)) -gt "$minute" ] && { minute=$((t / 60)); echo "soak-window: ${t} s VmRSS $r kB"; }
 done
-RSS_END=$(rss)
 ran=$((SECONDS - start))
+answer_outcomes
+ui_title_is "$UI_WIN" "$GAME_TITLE" && ui_key Escape
+ui_wait_for 3 paused
+RSS_END=$(paused_rss)
 
 ui_check "the game is alive after $ran s" alive
 echo "soak-window: $ran s, $plays bouts of play, $resumes resumes, $resets resets, $toggles option toggles," \
     "$resizes resizes, $helps help boxes, $OUTCOMES outcome boxes answered"
-echo "soak-window: VmRSS $RSS_START kB after warming up, $RSS_END kB at the end, at most $RSS_MAX kB ($samples samples)"
-flat() { [ -n "$RSS_START" ] && [ -n "$RSS_END" ] && [ "$RSS_END" -le $((RSS_START + 8192 + RSS_START / 10)) ]; }
-ui_check "memory stays flat (within 8 MB and 10 %)" flat
+echo "soak-window: VmRSS $RSS_START kB at the start, $RSS_WARM kB after $warm s, $RSS_END kB at the end," \
+    "at most $RSS_MAX kB ($samples samples)"
+if [ "$SECS" -ge 180 ]; then
+    flat() { [ -n "$RSS_WARM" ] && [ -n "$RSS_END" ] && [ "$RSS_END" -le $((RSS_WARM + 5120)) ]; }
+    ui_check "memory stays flat after the first minute (within 5 MB)" flat
+else
+    flat() { [ -n "$RSS_WARM" ] && [ -n "$RSS_END" ] && [ "$RSS_END" -le $((RSS_WARM + 8192 + RSS_WARM / 10)) ]; }
+    ui_check "memory stays flat (within 8 MB and 10 %)" flat
+fi
 
 # Quit from the menu ends the program normally.
-answer_outcomes
-ui_title_is "$UI_WIN" "$GAME_TITLE" && ui_key Escape
-ui_wait_for 3 paused
 ui_menu 0 2
 ui_wait_exit "$UI_GAME_PID" 10
 ui_check "Quit exits with status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]

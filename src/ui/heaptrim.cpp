@@ -3,17 +3,26 @@
 
 namespace Heaptrim {
 
+void drawn(clock& c, double now)
+{
+    c.drawn = true;
+    c.lastdraw = now;
+}
+
 bool due(clock& c, bool paused, double now)
 {
-    const bool pausing = paused && !c.paused;
-    c.paused = paused;
-    // Only play frees what a trim returns: a pause holds the clock. The clock
-    // is the wall clock, which may be set back.
-    if (paused || now - c.last >= interval || now < c.last) {
+    // The wall clock may be set back: count from the new time.
+    if (now < c.last) c.last = now;
+    if (now < c.lastdraw) c.lastdraw = now;
+    if (paused) {
         c.last = now;
-        return pausing || !paused;
+        if (!c.drawn || now - c.lastdraw < settle) return false;
+    } else if (now - c.last < interval) {
+        return false;
     }
-    return false;
+    c.last = now;
+    c.drawn = false;
+    return true;
 }
 
 }  // namespace Heaptrim

@@ -2,23 +2,30 @@
 //
 // Mesa's software rasterizer allocates tens of megabytes of small blocks in a
 // busy frame and frees them at its end; malloc keeps the freed pages, so the
-// resident size climbs to the busiest frame seen so far. Trimming when play
-// pauses, and now and then during play, keeps it at what is in use.
+// resident size climbs to the busiest frame seen so far. Trimming once the
+// frames stop (a pause; redraws in a pause, for a resize or an expose) and now
+// and then during play keeps it at what is in use.
 #pragma once
 
 namespace Heaptrim {
 
 // Seconds of play between two trims.
 constexpr double interval = 10.0;
+// Seconds without a frame, in a pause, before the frames' memory is trimmed.
+constexpr double settle = 0.2;
 
 struct clock {
-    bool paused = false;  // as seen by the last call to due()
-    double last = 0.0;    // time of the last trim
+    double last = 0.0;      // the last trim, or the last paused tick: paused time is not play
+    bool drawn = false;     // a frame was drawn since the last trim
+    double lastdraw = 0.0;  // when
 };
 
-// Called on every timer tick with the pause state and the time in seconds:
-// true once as play pauses (the game starts paused), and after every
-// `interval` seconds of play; time spent paused does not count.
+// A frame was drawn at `now` (seconds).
+void drawn(clock& c, double now);
+
+// Called on every timer tick with the pause state and the time in seconds.
+// True after every `interval` seconds of play, and in a pause once no frame
+// has been drawn for `settle` seconds since the last trim.
 bool due(clock& c, bool paused, double now);
 
 // Returns the malloc heap's free pages to the system (heaptrim_tk.cpp).

@@ -47,6 +47,7 @@ void render(Togl* t)
 {
     uistate& st = state();
     Togl_MakeCurrent(t);
+    Heaptrim::drawn(trimclock, Game::now());
     Game::render(
         *st.game, Togl_Width(t), Togl_Height(t), [t] { Togl_SwapBuffers(t); }, st.lighting, st.textures,
         st.stereo);

@@ -30,9 +30,19 @@ GAME_TITLE="$TITLE (press Escape for pause and game menu)"
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$UI_GAME_PID/status" 2>/dev/null; }
 alive() { kill -0 "$UI_GAME_PID" 2>/dev/null; }
 paused() { ui_title_is "$UI_WIN" "$PAUSED_TITLE" || ui_title_is "$UI_WIN" "$TITLE"; }
-# VmRSS in pause mode a moment after pausing, when the frames' memory has been given
-# back; empty while the game plays, so every figure compares like with like.
-paused_rss() { paused && sleep 0.3 && paused && rss; }
+# VmRSS in pause mode once the frames' memory has been given back: the game trims a
+# moment after the last redraw (the menus' exposes redraw too), so the least of four
+# readings over a second. Empty while the game plays: every figure is like for like.
+paused_rss()
+{
+    local least= r i
+    for i in 1 2 3 4; do
+        sleep 0.3
+        paused && r=$(rss) || return 0
+        [ -n "$r" ] && { [ -z "$least" ] || [ "$r" -lt "$least" ]; } && least=$r
+    done
+    echo "$least"
+}
 
 # An outcome box (caught, next level, won, lost): press its one button, as in test_outcome.sh.
 dialog_buttons()

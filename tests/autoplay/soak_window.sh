@@ -4,10 +4,11 @@
 #
 #   bash tests/autoplay/soak_window.sh BUILD_DIR SOURCE_DIR [SECONDS] [SEED]
 #
-# Memory: VmRSS is read in pause mode at the start, after one minute and at the end,
-# and once a minute in between. A run of at least three minutes fails when the end is
-# more than 5 MB above the one-minute figure; a shorter one only when it grew by more
-# than 8 MB and 10 % after its first tenth.
+# Memory: after a warm-up through every combination of options, VmRSS is read in pause
+# mode at the start, after one minute and at the end, all three in the same state (see
+# standard_rss), and once a minute in between. A run of at least three minutes fails
+# when the end is more than 5 MB above the one-minute figure; a shorter one only when it
+# grew by more than 8 MB and 10 % after its first tenth.
 . "$2/tests/ui/lib.sh"
 SECS=${3:-600}
 RANDOM=${4:-1}
@@ -32,7 +33,7 @@ alive() { kill -0 "$UI_GAME_PID" 2>/dev/null; }
 paused() { ui_title_is "$UI_WIN" "$PAUSED_TITLE" || ui_title_is "$UI_WIN" "$TITLE"; }
 # VmRSS in pause mode once the frames' memory has been given back: the game trims a
 # moment after the last redraw (the menus' exposes redraw too), so the least of four
-# readings over a second. Empty while the game plays: every figure is like for like.
+# readings over a second. Empty while the game plays.
 paused_rss()
 {
     local least= r i
@@ -84,14 +85,52 @@ play()
     ui_title_is "$UI_WIN" "$GAME_TITLE" && ui_key Escape
 }
 
+# The options as toggled here (Lighting, Textures, Stereo; 1 = away from the default).
+OPTS=(0 0 0)
+toggle() { ui_menu 1 "$1"; OPTS[$1]=$((1 - OPTS[$1])); }
+# Options as in the bits of $1, in pause mode.
+set_options() { local k; for k in 0 1 2; do [ "${OPTS[$k]}" = $((($1 >> k) & 1)) ] || toggle "$k"; done; }
+
+# The figures that are compared. Mesa keeps the last few frames' work until later
+# frames replace it, and how much depends on the view and the options (stereo draws
+# twice): so these are read in one state, the default options and a second of play
+# without input at level 0's start after a Reset, then pause.
+standard_rss()
+{
+    answer_outcomes
+    ui_title_is "$UI_WIN" "$GAME_TITLE" && ui_key Escape
+    ui_wait_for 3 paused || return 0
+    set_options 0
+    ui_menu 0 1 # Reset
+    ui_menu 0 0 # Start / Resume
+    ui_wait_for 3 ui_title_is "$UI_WIN" "$GAME_TITLE" || return 0
+    sleep 1
+    ui_key Escape
+    ui_wait_for 3 paused && paused_rss
+}
+
+# Mesa compiles its code for each new combination of options the first time it
+# draws it and keeps it: meet all eight before the one-minute figure.
+warm_up()
+{
+    local c
+    for c in 1 2 3 4 5 6 7; do
+        set_options "$c"
+        ui_menu 0 0
+        ui_wait_for 3 ui_title_is "$UI_WIN" "$GAME_TITLE" && { play; plays=$((plays + 1)); }
+        ui_wait_for 3 paused
+    done
+}
+
 start=$SECONDS
-RSS_START=$(paused_rss)
+RSS_START=$(standard_rss)
 RSS_WARM=  # after one minute, or the first tenth of a short run
 RSS_MAX=0
 samples=0
 minute=0
 warm=$((SECS >= 180 ? 60 : SECS / 10))
 resumes=0 resets=0 toggles=0 resizes=0 helps=0 plays=0
+warm_up
 while [ $((SECONDS - start)) -lt "$SECS" ] && alive; do
     answer_outcomes
     if ! paused; then
@@ -108,7 +147,7 @@ while [ $((SECONDS - start)) -lt "$SECS" ] && alive; do
         ui_menu 0 1 # Reset
         resets=$((resets + 1)) ;;
     6 | 7 | 8)
-        ui_menu 1 $((RANDOM % 3)) # Lighting, Textures, Stereo
+        toggle $((RANDOM % 3)) # Lighting, Textures, Stereo
         toggles=$((toggles + 1)) ;;
     9 | 10)
         xdotool windowsize "$UI_WIN" $((400 + RANDOM % 600)) $((300 + RANDOM % 400))
@@ -120,20 +159,20 @@ while [ $((SECONDS - start)) -lt "$SECS" ] && alive; do
         # a help box now and then; they pile up as they would on a desktop
         [ $helps -lt $((SECS / 40 + 1)) ] && { ui_menu 2 $((RANDOM % 3)); helps=$((helps + 1)); } ;;
     esac
-    r=$(paused_rss)
     t=$((SECONDS - start))
+    if [ -z "$RSS_WARM" ] && [ "$t" -ge "$warm" ]; then
+        RSS_WARM=$(standard_rss)
+        echo "soak-window: VmRSS $RSS_WARM kB after $t s"
+    fi
+    r=$(paused_rss)
     if [ -n "$r" ] && [ "$t" -ge "$warm" ]; then
-        [ -z "$RSS_WARM" ] && RSS_WARM=$r
         [ "$r" -gt "$RSS_MAX" ] && RSS_MAX=$r
         samples=$((samples + 1))
     fi
     [ -n "$r" ] && [ $((t / 60)) -gt "$minute" ] && { minute=$((t / 60)); echo "soak-window: ${t} s VmRSS $r kB"; }
 done
 ran=$((SECONDS - start))
-answer_outcomes
-ui_title_is "$UI_WIN" "$GAME_TITLE" && ui_key Escape
-ui_wait_for 3 paused
-RSS_END=$(paused_rss)
+RSS_END=$(standard_rss)
 
 ui_check "the game is alive after $ran s" alive
 echo "soak-window: $ran s, $plays bouts of play, $resumes resumes, $resets resets, $toggles option toggles," \

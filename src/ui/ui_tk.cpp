@@ -10,6 +10,7 @@
 #include <string>
 
 #include "main/game_gl.h"
+#include "ui/heaptrim.h"
 #include "ui/helptext.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
@@ -19,6 +20,7 @@ namespace Ui {
 namespace {
 
 uistate thestate;
+Heaptrim::clock trimclock;
 int helpboxes = 0;  // names the next help box; boxes are never tracked
 
 const char* const drawingarea = ".togl";
@@ -45,6 +47,7 @@ void render(Togl* t)
 {
     uistate& st = state();
     Togl_MakeCurrent(t);
+    Heaptrim::drawn(trimclock, Game::now());
     Game::render(
         *st.game, Togl_Width(t), Togl_Height(t), [t] { Togl_SwapBuffers(t); }, st.lighting, st.textures,
         st.stereo, st.settings.brightness);
@@ -75,6 +78,7 @@ void tick(ClientData)
 {
     Tkapp::guarded([] {
         uistate& st = state();
+        if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (st.paused || !togl()) return;
         const double before = st.game->time;
         gameresult result = Game::update(*st.game);

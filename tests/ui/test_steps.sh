@@ -22,9 +22,14 @@ ui_check "the start is on the floor, facing the terraces east (x $(value x) z $(
     eval 'lt "$(value x)" 3 && lt 5 "$(value z)" && lt "$y0" 1.4'
 
 # The step is in the row z 4..5, at x 5..6; the start at z 5.5. A strafes to -z here.
-xdotool keydown a
-for i in $(seq 100); do lt "$(value z)" 4.6 && break; sleep 0.02; done
-xdotool keyup a
+# Short taps, so that a slow machine cannot carry him past the row between two looks.
+for i in $(seq 80); do
+    lt "$(value z)" 4.6 && break
+    xdotool keydown a
+    sleep 0.04
+    xdotool keyup a
+    sleep 0.12
+done
 sleep 0.4
 ui_check "A strafes into the step's row (z $(value z))" eval 'lt "$(value z)" 4.85 && lt 4.15 "$(value z)"'
 

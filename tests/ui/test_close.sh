@@ -5,21 +5,7 @@ ui_init "$@"
 ui_start_xvfb
 
 # A guard one cell from the start walks at the player: an "Uh-oh" box at once.
-mkdir -p "$UI_TMP/src/levels"
-cat >"$UI_TMP/src/levels/1-caught.lvl" <<'LEVEL'
-title Caught
-size 5 3 5
-heading 90
-layer 0 fill #
-layer 1
-#####
-#...#
-#@<.#
-#...#
-#####
-layer 2 fill B
-LEVEL
-"$UI_BUILD/vesk-dungeon" build "$UI_TMP/src" "$UI_TMP/caught" >"$UI_TMP/build.log" 2>&1 ||
+"$UI_BUILD/vesk-dungeon" build "$UI_SRC/tests/fixtures/caught-src" "$UI_TMP/caught" >"$UI_TMP/build.log" 2>&1 ||
     { cat "$UI_TMP/build.log"; ui_fail "the caught level builds"; ui_finish; }
 GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
 

@@ -5,21 +5,7 @@ ui_init "$@"
 ui_start_xvfb
 
 # A level where a guard stands one cell from the start and walks at the player.
-mkdir -p "$UI_TMP/src/levels"
-cat >"$UI_TMP/src/levels/1-caught.lvl" <<'EOF'
-title Caught
-size 5 3 5
-heading 90
-layer 0 fill #
-layer 1
-#####
-#...#
-#@<.#
-#...#
-#####
-layer 2 fill B
-EOF
-"$UI_BUILD/vesk-dungeon" build "$UI_TMP/src" "$UI_TMP/caught" >"$UI_TMP/build.log" 2>&1 ||
+"$UI_BUILD/vesk-dungeon" build "$UI_SRC/tests/fixtures/caught-src" "$UI_TMP/caught" >"$UI_TMP/build.log" 2>&1 ||
     { cat "$UI_TMP/build.log"; ui_fail "the caught level builds"; ui_finish; }
 
 PAUSED_TITLE="Spaceman Vesk in Escape from Droon (paused)"

@@ -26,21 +26,28 @@ turn_check()
         near "$(heading)" "$(awk -v h="$h0" -v d="$dx" 'BEGIN { print h + d * 0.15 }')" 0.5
 }
 
+# One 5 px move turns once by 0.75 degrees, not again at every warp; then 100 px turns.
+steer_check()
+{
+    local mark h0
+    sleep 0.5
+    mark=$(ui_trace_mark)
+    h0=$(heading)
+    xdotool mousemove_relative 5 0
+    sleep 1
+    ui_check "$1: one 5 px move is a move or two, not a runaway ($(moves_since "$mark") moves)" [ "$(moves_since "$mark")" -le 3 ]
+    ui_check "$1: and turns 0.75 degrees (got $h0 -> $(heading))" near "$(heading)" "$(awk -v h="$h0" 'BEGIN { print h + 0.75 }')" 0.2
+    turn_check "$1, right" 100 10 0.05
+    turn_check "$1, left" -100 -10 0.05
+}
+
 # --- the window moved so that its centre is off the screen (1024 wide)
 xdotool windowmove "$UI_WIN" 640 0
 ui_wait_for 5 eval '[ "$(ui_geometry "$UI_WIN" | cut -d" " -f1)" = 640 ]'
 ui_check "the window is at x 640, its centre off the screen" [ "$(ui_geometry "$UI_WIN" | cut -d" " -f1)" = 640 ]
 ui_menu 0 0
-ui_check "Resume there" ui_wait_title "$UI_WIN" "$GAME_TITLE"
-sleep 0.5
-mark=$(ui_trace_mark)
-h0=$(heading)
-xdotool mousemove_relative 5 0
-sleep 1
-ui_check "one 5 px move is a move or two, not a runaway ($(moves_since "$mark") moves)" [ "$(moves_since "$mark")" -le 3 ]
-ui_check "and turns 0.75 degrees (got $h0 -> $(heading))" near "$(heading)" "$(awk -v h="$h0" 'BEGIN { print h + 0.75 }')" 0.2
-turn_check "off the screen, right" 100 10 0.05
-turn_check "off the screen, left" -100 -10 0.05
+ui_check "Start there" ui_wait_title "$UI_WIN" "$GAME_TITLE"
+steer_check "off the screen"
 xdotool key Escape
 ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
 xdotool windowmove "$UI_WIN" 0 0
@@ -51,15 +58,7 @@ ui_wait_title "$UI_WIN" "$GAME_TITLE"
 sleep 0.3
 xdotool windowsize "$UI_WIN" 300 225
 ui_check "the window shrinks in play" ui_wait_for 5 ui_window_is 300 225 "$UI_WIN"
-sleep 0.5
-mark=$(ui_trace_mark)
-h0=$(heading)
-xdotool mousemove_relative 5 0
-sleep 1
-ui_check "shrunk: one 5 px move is not a runaway ($(moves_since "$mark") moves)" [ "$(moves_since "$mark")" -le 3 ]
-ui_check "shrunk: and turns 0.75 degrees (got $h0 -> $(heading))" near "$(heading)" "$(awk -v h="$h0" 'BEGIN { print h + 0.75 }')" 0.2
-turn_check "shrunk, right" 100 10 0.05
-turn_check "shrunk, left" -100 -10 0.05
+steer_check "shrunk"
 ui_check "still in game mode: only Escape pauses" ui_title_is "$UI_WIN" "$GAME_TITLE"
 ui_shot shrunk >/dev/null
 

@@ -160,21 +160,25 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
     EXPECT_GE(last.badguys.size(), 5u);
 }
 
-// The pens in play: a pen's guard stays home while Vesk keeps away, but wakes
-// when he takes its charges and follows his trail to the bars. Vesk is put
-// where he would stand; the guards move as in play.
+// The pens in play: a pen holds its guard while Vesk keeps away; when he takes
+// its charges it follows his trail to the bars and waits there, so a second
+// visit meets it. Vesk is put where he would stand; the guards move as in play
+// (their jumps draw from the one generator, so the test order shifts them).
 TEST(BundledLevels, PenGuardWakesWhenItsChargesAreTaken)
 {
     std::vector<fs::path> files = sources();
     ASSERT_EQ(files.size(), 12u);
     const double dt = 0.011;
+    // Vesk held at (x, z) for some seconds; true when a guard caught him.
     auto stand = [&](levelrec& l, veskrec& v, double x, double z, double seconds, const badguyrec& g,
                      double& minz) {
-        for (double t = 0.0; t < seconds; t += dt) {
+        bool caught = false;
+        for (double t = 0.0; t < seconds && !caught; t += dt) {
             v.box.x = x, v.box.z = z, v.vx = v.vz = 0.0;
-            Level::update(l, v, dt);
+            caught = Level::update(l, v, dt) == outcome::caught;
             minz = std::min(minz, g.box.z);
         }
+        return caught;
     };
     for (bool visit : {false, true}) {
         SCOPED_TRACE(visit ? "charges taken" : "kept away");
@@ -187,18 +191,27 @@ TEST(BundledLevels, PenGuardWakesWhenItsChargesAreTaken)
             if (wokenbyacharge(l, *b) && (!g || b->box.x < g->box.x)) g = b;
         ASSERT_NE(g, nullptr);
         const double home = g->box.z, x = g->box.x;
-        const int barsz = static_cast<int>(std::floor(home)) - 3;
-        ASSERT_EQ(Level::getcube(l, static_cast<int>(x), static_cast<int>(g->box.y), barsz).fixedobjs.size(),
-                  1u);
+        const int y = static_cast<int>(g->box.y), barsz = static_cast<int>(std::floor(home)) - 3;
+        const cuberec& door = Level::getcube(l, static_cast<int>(x), y, barsz);
+        ASSERT_EQ(door.fixedobjs.size(), 1u);
         double minz = home;
-        if (visit) stand(l, v, x - 1.0, barsz + 1.5, 1.5, *g, minz);
-        stand(l, v, l.startx, l.startz, 10.0, *g, minz);
+        if (visit)
+            EXPECT_FALSE(stand(l, v, x - 1.0, barsz + 1.5, 1.5, *g, minz))
+                << "the first visit, the guard asleep";
+        EXPECT_FALSE(stand(l, v, l.startx, l.startz, 10.0, *g, minz));
         if (!visit) {
-            EXPECT_GT(minz, home - 1.0) << "a pen's guard keeps to its pen while Vesk keeps away";
+            EXPECT_GT(minz, barsz + 0.5) << "a pen holds its guard";
             continue;
         }
         EXPECT_LT(minz, barsz + 1.5) << "woken, it follows his trail to the bars";
         EXPECT_LT(g->box.z, barsz + 1.5) << "and waits there, in the doorway";
+        // back for the other charge, through the bars beside it: caught
+        const cuberec& side = Level::getcube(l, static_cast<int>(x) + 1, y, barsz);
+        ASSERT_EQ(side.fixedobjs.size(), 1u);
+        Level::dematterize(l, side.fixedobjs.at(0)->box);
+        EXPECT_TRUE(stand(l, v, x + 1.0, barsz + 0.5, 0.5, *g, minz) ||
+                    stand(l, v, x + 1.0, barsz + 1.5, 1.5, *g, minz))
+            << "a second visit meets the woken guard";
     }
 }
 

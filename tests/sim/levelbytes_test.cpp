@@ -18,11 +18,12 @@
 
 #include "dungeontool.h"
 #include "playscript.h"
+#include "refusal.h"
 #include "world/levelfile.h"
 
 namespace {
 
-using bytes = std::vector<unsigned char>;
+using testread::bytes;
 
 // The data of one value, with the object count and size in words that the
 // header must announce.
@@ -145,17 +146,8 @@ bytes sharedouter(int xs)
     });
 }
 
-levelrec decode(const bytes& b) { return Level::decode_level(b.data(), b.size()); }
-
-std::string refusal(const bytes& b)
-{
-    try {
-        decode(b);
-    } catch (const Level::readerror& e) {
-        return e.what();
-    }
-    return "";
-}
+using testread::decode;
+using testread::refusal;
 
 void writefile(const std::filesystem::path& p, const bytes& b)
 {

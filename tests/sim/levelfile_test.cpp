@@ -18,25 +18,16 @@
 #include "dungeontool.h"
 #include "fixture.h"
 #include "levelwriter.h"
+#include "refusal.h"
 #include "world/levelfile.h"
 
 namespace {
 
-using bytes = std::vector<unsigned char>;
+using testread::bytes;
 namespace W = Levelwriter;
 
-levelrec decode(const bytes& b) { return Level::decode_level(b.data(), b.size()); }
-
-// The reader's message for bytes it must refuse ("" when it accepts them).
-std::string refusal(const bytes& b)
-{
-    try {
-        decode(b);
-    } catch (const Level::readerror& e) {
-        return e.what();
-    }
-    return "";
-}
+using testread::decode;
+using testread::refusal;
 
 // 6 x 5 x 5 with every wall kind, mixed faces, a dematterized pillar, one of each
 // object, objects sharing a cell, and something in every dematterized list.

@@ -6,9 +6,10 @@
 namespace Mouse {
 
 // Grabs the pointer with a blank cursor, puts it at the window centre and binds
-// pointer motion and button presses on the main window: a motion to (x, y)
-// other than the centre calls move(x - cx, y - cy) and warps back; a button
-// press calls button.
+// pointer motion and button presses on the main window: each move of the
+// player's pointer by (dx, dy) pixels calls move(dx, dy), a motion away from the
+// centre warps the pointer back; a button press calls button. The moves are the
+// XInput2 raw motion where the server has it, else the pointer's motion events.
 void game_mode_on(std::function<void(int dx, int dy)> move, std::function<void()> button);
 // Releases the pointer and binds motion and button presses to nothing.
 // Does nothing unless game_mode_on is in force.

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "ui/mousehelp.h"
+#include "ui/rawmotion.h"
 #include "ui/tkapp.h"
 
 namespace Mouse {
 
 namespace {
 
-// Motion is counted from where the pointer was last seen, not from the centre:
+// The player's moves come from XInput2 raw motion (ui/rawmotion.h) when the server
+// has it: warps make none, and the server never merges them away. Pointer motion
+// events then only bring the pointer back inside. Without raw motion they count too:
+// motion is counted from where the pointer was last seen, not from the centre:
 // a warp that cannot reach the centre (the window partly off the screen, or
 // shrunk under a centre taken earlier) then turns nothing, instead of turning
 // the same distance again at every warp. Events carry the serial of the last
@@ -23,6 +27,7 @@ namespace {
 struct mousestate {
     bool captured = false;  // between game_mode_on and game_mode_off
     bool commands = false;  // the Tcl commands exist
+    bool raw = false;       // raw motion counts the moves in this game mode
     bool seen = false;      // lastx, lasty hold a position
     int lastx = 0, lasty = 0;
     bool warping = false;  // a warp is on its way
@@ -66,17 +71,22 @@ void recentre()
     warpmouse(x, y);
 }
 
+void moved(int dx, int dy)
+{
+    if (!st.raw) st.move(dx, dy);
+}
+
 void motion(int x, int y, unsigned long serial)
 {
     if (st.warping && serial >= st.warpserial) {
         st.warping = false;
-        if (st.seen && (x != st.warpx || y != st.warpy)) st.move(x - st.warpx, y - st.warpy);
+        if (st.seen && (x != st.warpx || y != st.warpy)) moved(x - st.warpx, y - st.warpy);
         st.seen = true;
         st.lastx = x;
         st.lasty = y;
         return;
     }
-    if (st.seen && (x != st.lastx || y != st.lasty)) st.move(x - st.lastx, y - st.lasty);
+    if (st.seen && (x != st.lastx || y != st.lasty)) moved(x - st.lastx, y - st.lasty);
     st.seen = true;
     st.lastx = x;
     st.lasty = y;
@@ -123,6 +133,9 @@ void game_mode_on(std::function<void(int, int)> move, std::function<void()> butt
     // Merged motion events would hide where the warp landed among the
     // player's own moves.
     Tk_CollapseMotionEvents(Tk_Display(Tkapp::top()), 0);
+    st.raw = Rawmotion::start([](int dx, int dy) {
+        if (st.captured) st.move(dx, dy);
+    });
     recentre();
     // In game mode the drawing area fills "." from its corner, so %x %y of any
     // widget inside are window coordinates.
@@ -135,6 +148,8 @@ void game_mode_off()
 {
     if (!st.captured) return;
     releasemouse();
+    if (st.raw) Rawmotion::stop();
+    st.raw = false;
     st.captured = false;
     st.warping = false;
     Tk_CollapseMotionEvents(Tk_Display(Tkapp::top()), 1);

@@ -180,8 +180,11 @@ ui_start_xvfb()
 {
     # The server picks a free display itself (-displayfd) and says which: a number
     # picked here could be taken by another test's server starting at the same time.
+    # -noreset: by default the server resets when its last client leaves (xdpyinfo
+    # below, a game stopped to start another), and a client connecting meanwhile is
+    # refused ("cannot open X display"; 2 of 40 restarts under load).
     local screen=${1:-1024x768x24} no=
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$UI_TMP/xvfb.display" >"$UI_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$UI_TMP/xvfb.display" >"$UI_TMP/xvfb.log" 2>&1 &
     UI_XVFB_PID=$!
     if ui_wait_for 20 eval '[ -s "$UI_TMP/xvfb.display" ] || ! kill -0 "$UI_XVFB_PID" 2>/dev/null'; then
         no=$(tr -dc 0-9 <"$UI_TMP/xvfb.display")

@@ -22,6 +22,12 @@ trace_count() { ui_trace_lines "$1" | wc -l; }
 last_heading() { ui_trace_lines "$1" | tail -n 1 | sed -n 's/.*heading=\([-0-9.]*\).*/\1/p'; }
 same_number() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d < 1e-6 && d > -1e-6) }'; }
 pointer_at_centre() { [ "$(ui_pointer)" = "$CENTRE" ]; }
+pointer_inside()
+{
+    local x y
+    read -r x y <<<"$(ui_pointer)"
+    [ "$x" -ge "$WX" ] && [ "$x" -lt $((WX + WW)) ] && [ "$y" -ge "$WY" ] && [ "$y" -lt $((WY + WH)) ]
+}
 not_grabbed() { ! ui_grabbed; }
 
 # --- start-up: pause mode with the menu bar and "Start"
@@ -58,10 +64,12 @@ ui_check "pointer is put back at the centre" ui_wait_for 2 pointer_at_centre
 ui_check "heading turned by 10 x 0.15" same_number "$(last_heading 'move ')" "$(awk -v h="$start_heading" 'BEGIN { print h + 1.5 }')"
 xdotool mousemove_relative -- -7 4
 ui_check "a motion left and down arrives as (-7, 4)" ui_wait_for 2 eval '[ "$(trace_count "move -7 4 ")" = 1 ]'
-# Far beyond the edge: the grab keeps the pointer inside the window.
+# Far beyond the edge: the grab keeps the pointer inside the window, and the move
+# still turns by all of it.
 xdotool mousemove_relative 2000 2000
-ui_check "the pointer cannot leave the window" ui_wait_for 2 eval \
-    '[ "$(trace_count "move $((WW / 2 - 1)) $((WH / 2 - 1)) ")" = 1 ]'
+ui_check "a move far past the edge arrives whole, as (2000, 2000)" ui_wait_for 2 eval \
+    '[ "$(trace_count "move 2000 2000 ")" = 1 ]'
+ui_check "the pointer cannot leave the window" pointer_inside
 ui_check "pointer back at the centre after the big move" ui_wait_for 2 pointer_at_centre
 sleep 0.3
 # Each warp back produces a motion exactly at the centre, which must be ignored.

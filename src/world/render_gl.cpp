@@ -68,7 +68,8 @@ void drawliteral(const levelrec& level, const drawlist& list, bool textured, boo
 // volume show nothing, nor do those beyond the fog's reach: past a depth of 17
 // the exponential fog (density 0.4) leaves e^-6.8 * 255 = 0.28 of a colour
 // step, so a cube there is drawn pure black on the black clear colour, and so
-// is all behind it. Of the rest only the faces that can face the eye are drawn
+// is all behind it. The same holds for a single face. Of the rest only the
+// faces that can face the eye are drawn
 // (culling would drop the others after their state was set up), and a run of
 // faces between two objects sets colour, materials and texture only where they
 // change. Wherever a cube came last, drawn or not, the next drawer gets the
@@ -87,8 +88,11 @@ void drawfast(const levelrec& level, const drawlist& list, const viewparams& cul
     for (const drawitem& item : list) {
         if (const cubeitem* c = std::get_if<cubeitem>(&item)) {
             aftercube = true;
-            if (insidefrustum(cull, ex, ey, ez, c->x, c->y, c->z))
-                drawfaces(r, level, textured, grey, c->x, c->y, c->z, facingfaces(ex, ey, ez, c->x, c->y, c->z));
+            if (!insidefrustum(cull, ex, ey, ez, c->x, c->y, c->z)) continue;
+            unsigned mask = facingfaces(ex, ey, ez, c->x, c->y, c->z);
+            for (int i = 0; i < 6; ++i)
+                if ((mask & (1u << i)) && !insidefrustum(cull, ex, ey, ez, c->x, c->y, c->z, i)) mask &= ~(1u << i);
+            drawfaces(r, level, textured, grey, c->x, c->y, c->z, mask);
         } else {
             settle();
             drawobject(item, textured, grey, translucent);

@@ -50,6 +50,9 @@ struct viewparams {
 // six planes, so a cell it refuses cannot show anything on screen.
 bool checkfrustum(const viewparams& view, double ex, double ey, double ez, double px, double py, double pz);
 bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int x, int y, int z);
+// The same for face i of the cell alone (the order of a cell's walls: +x, -x, top,
+// bottom, +z, -z).
+bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int x, int y, int z, int face);
 
 cellqueue makequeue(int capacity);
 // Appends in list order, each at tail, wrapping at the capacity.

@@ -225,9 +225,9 @@ cat >> "$OUTMD" <<'NOTES'
   throughput would need a compact cell layout (flags and wall kinds in a few
   bytes, object lists in side arrays), a change of the level record every
   module shares.
-- Walls: the cubes wholly outside the view volume or beyond the fog's reach
-  (a depth of 17) are skipped, only the faces that can face the eye are
-  drawn, and a run of faces between two objects sets colour, materials and
+- Walls: the cubes and single faces wholly outside the view volume or
+  beyond the fog's reach (a depth of 17) are skipped, only the faces that
+  can face the eye are drawn, and a run of faces between two objects sets colour, materials and
   texture only where they change. On llvmpipe each change of the materials
   made the renderer compare and copy its 64 KiB constant buffer for the next
   draw, a third of the main thread's time. tests/ui/test_pixels.sh checks,

@@ -80,4 +80,20 @@ inline levelrec hall(int xs, int zs, int movers)
     return l;
 }
 
+// An open hall with a pillar of stone from floor to ceiling in every fourth
+// cell both ways, inside a solid shell; the start is near a corner, facing
+// along the hall.
+inline levelrec pillaredhall(int xs, int ys, int zs)
+{
+    levelrec l = fixture::room(xs, ys, zs);
+    for (int z = 4; z < zs - 1; z += 4)
+        for (int x = 4; x < xs - 1; x += 4)
+            for (int y = 1; y < ys - 1; ++y) putsolid(l, x, y, z, static_cast<std::uint8_t>((x / 4 + z / 4) % 4));
+    l.startx = 2.5;
+    l.starty = 1.5;
+    l.startz = 2.5;
+    Level::touchall(l);
+    return l;
+}
+
 }  // namespace benchlevels

@@ -2,8 +2,11 @@
 //
 //   framebench DUNGEON [FRAMES] [PROFILED]
 //
-// For every level of the dungeon, mono and then stereo: FRAMES frames of a
-// scripted walk (keys and turns), each Game::step with dt 0.011 and
+// First the bare frame: FRAMES frames of clearing, the status panels, the
+// buffer swap and a glFinish, no level, the baseline the levels' times are
+// set against. Then, for every level of the dungeon and a pillared hall of
+// 100 x 12 x 100 cells (bench/benchlevels.h), mono and then stereo: FRAMES
+// frames of a scripted walk (keys and turns), each Game::step with dt 0.011 and
 // Game::render with the buffer swap and a glFinish, timed from before the
 // step to after the finish. Then PROFILED more frames with the render path's
 // probe set, which finishes the GL work at the end of each section (setup,
@@ -11,7 +14,9 @@
 // for the share of each. The walk restarts at the level's start whenever the
 // player is caught or leaves the level. One line per level and mode:
 //   frame LEVEL MODE n=N median=MS p95=MS p99=MS max=MS update=MS setup=% visibility=% ...
-// and first the line "renderer STRING".
+// (LEVEL is "hall" for the hall), and first the lines "renderer STRING" and
+//   bare n=N median=MS p95=MS p99=MS max=MS cpu=MS
+// (cpu: the median of the process's CPU time per frame, all threads).
 #include <GL/gl.h>
 #include <togl.h>
 
@@ -20,11 +25,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>  // clock_gettime
 #include <string>
 #include <vector>
 
+#include "benchlevels.h"
 #include "main/game.h"
 #include "main/game_gl.h"
+#include "player/view.h"
 #include "ui/tkapp.h"
 #include "world/levelfile.h"
 #include "world/render_gl.h"
@@ -34,6 +42,15 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 double ms(clock_type::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the whole process (the renderer's threads too), in ms: the work
+// a frame costs, which other load on a shared machine does not stretch.
+double cpums()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // The probe: finish the GL work of the section that just ended and charge it.
 std::array<double, 6> sections{};
@@ -70,15 +87,26 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(i, v.size() - 1)];
 }
 
+// The open hall, walked through from its middle.
+levelrec pillaredhall()
+{
+    levelrec l = benchlevels::pillaredhall(100, 12, 100);
+    l.startx = 50.5;
+    l.startz = 50.5;
+    return l;
+}
+
 struct bench {
     gamerec& g;
     Togl* togl;
     int level;
 
+    int files;   // levels read from the dungeon; the one after them is the hall
+
     void restart()
     {
         g.current = level;
-        g.levels[level] = Level::load_level("level" + std::to_string(level));
+        g.levels[level] = level < files ? Level::load_level("level" + std::to_string(level)) : pillaredhall();
         g.vesk = Game::freshplayer(g.levels[level]);
     }
 
@@ -89,7 +117,8 @@ struct bench {
         auto t0 = clock_type::now();
         gameresult r = Game::step(g, 0.011, [this] {
             std::vector<levelrec> l;
-            for (std::size_t i = 0; i < g.levels.size(); ++i) l.push_back(Level::load_level("level" + std::to_string(i)));
+            for (int i = 0; i < files; ++i) l.push_back(Level::load_level("level" + std::to_string(i)));
+            l.push_back(pillaredhall());
             return l;
         });
         auto t1 = clock_type::now();
@@ -102,6 +131,12 @@ struct bench {
         }
     }
 };
+
+void printtimes(const std::vector<double>& times)
+{
+    std::printf("n=%zu median=%.3f p95=%.3f p99=%.3f max=%.3f", times.size(), percentile(times, 0.5),
+                percentile(times, 0.95), percentile(times, 0.99), percentile(times, 1.0));
+}
 
 }  // namespace
 
@@ -128,18 +163,42 @@ int main(int argc, char** argv)
         std::printf("renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         std::printf("area %dx%d\n", Togl_Width(t), Togl_Height(t));
         std::fflush(stdout);
+
+        // The bare frame, as the game would draw it with no level.
+        std::vector<double> bare, barecpu;
+        for (int f = 0; f < 60 + frames; ++f) {
+            auto t0 = clock_type::now();
+            const double c0 = cpums();
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            Vesk::render(g.vesk, Togl_Width(t), Togl_Height(t), Togl_Width(t) / 20, false);
+            Togl_SwapBuffers(t);
+            glFinish();
+            if (f >= 60) bare.push_back(ms(clock_type::now() - t0)), barecpu.push_back(cpums() - c0);
+            while (Tcl_DoOneEvent(TCL_DONT_WAIT | TCL_ALL_EVENTS)) {
+            }
+        }
+        std::printf("bare ");
+        printtimes(bare);
+        std::printf(" cpu=%.3f\n", percentile(barecpu, 0.5));
+        std::fflush(stdout);
+
+        const int files = static_cast<int>(g.levels.size());
+        g.levels.push_back(pillaredhall());
         for (int level = 0; level < static_cast<int>(g.levels.size()); ++level)
             for (bool stereo : {false, true}) {
-                bench b{g, t, level};
+                bench b{g, t, level, files};
                 b.restart();
                 for (int f = 0; f < 60; ++f) b.frame(f, stereo, nullptr);   // warm caches and lists
                 b.restart();
-                std::vector<double> times, updates;
+                std::vector<double> times, updates, cpu;
                 for (int f = 0; f < frames; ++f) {
                     double u = 0.0;
                     auto t0 = clock_type::now();
+                    const double c0 = cpums();
                     b.frame(f, stereo, &u);
                     times.push_back(ms(clock_type::now() - t0));
+                    cpu.push_back(cpums() - c0);
                     updates.push_back(u);
                 }
                 b.restart();
@@ -154,9 +213,10 @@ int main(int argc, char** argv)
                 }
                 Level::frameprobe = nullptr;
                 const char* names[] = {"setup", "visibility", "opaque", "translucent", "overlay", "panels"};
-                std::printf("frame %d %s n=%d median=%.3f p95=%.3f p99=%.3f max=%.3f update=%.3f", level,
-                            stereo ? "stereo" : "mono", frames, percentile(times, 0.5), percentile(times, 0.95),
-                            percentile(times, 0.99), percentile(times, 1.0), percentile(updates, 0.5));
+                const std::string name = level < files ? std::to_string(level) : "hall";
+                std::printf("frame %s %s ", name.c_str(), stereo ? "stereo" : "mono");
+                printtimes(times);
+                std::printf(" cpu=%.3f update=%.3f", percentile(cpu, 0.5), percentile(updates, 0.5));
                 double parts = 0.0;
                 for (int s = 0; s < 6; ++s) {
                     std::printf(" %s=%.1f", names[s], 100.0 * sections[s] / total);

@@ -120,30 +120,80 @@ for k in 1 8 64 512; do
 done
 
 frames=$(awk '/^frame/ { sub(/^n=/, "", $4); print $4; exit }' "$R/frames.txt")
+barep99=$(awk '/^bare/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "p99") print kv[2] } }' "$R/frames.txt")
+baremed=$(awk '/^bare/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "median") print kv[2] } }' "$R/frames.txt")
+barecpu=$(awk '/^bare/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "cpu") print kv[2] } }' "$R/frames.txt")
 cat <<HEAD
 
 ## Frames
 
 bench/framebench_tk.cpp opens the game's 800 x 600 Togl area and, on each
-bundled level, runs ${frames:-?} frames of a scripted walk (keys, turns, a
-jump), each the game's own \`Game::step\` (dt 0.011) and \`Game::render\` with
-the buffer swap and a \`glFinish\`, lighting and textures on. Times in ms,
-update plus drawing. The shares come from further frames with the render
-path's probe set, which finishes the GL work at the end of each section
-(*setup*: clear, lights and matrices; *visibility*: the search; *opaque* and
-*translucent*: the two passes; *overlay*: state reset; *panels*: the status
-panels; *swap*: the buffer swap and final finish), as percent of the drawing
-time. Target: 99th percentile under 11 ms mono and 22 ms stereo.
+bundled level and on a hall of 100 x 12 x 100 cells with a stone pillar in
+every fourth cell both ways (*hall*, made in memory by bench/benchlevels.h),
+runs ${frames:-?} frames of a scripted walk (keys, turns, a jump), each the
+game's own \`Game::step\` (dt 0.011) and \`Game::render\` with the buffer swap
+and a \`glFinish\`, lighting and textures on. Times in ms, update plus
+drawing. The baseline, measured in the same run, is the **bare frame**:
+clearing, the status panels, the swap and the finish with no level (median
+$(fmt "$baremed" 3) ms, p99 $(fmt "$barep99" 3) ms); *p99 / bare* is each
+p99 as a multiple of the bare frame's p99 (aim: at most 4). *cpu* is the
+median CPU time of the whole process per frame (the renderer's threads
+included; bare frame $(fmt "$barecpu" 3) ms): the work a frame costs, which
+other load on a shared machine stretches far less than the wall-clock
+times. Targets for the
+p99: 6 ms mono and 12 ms stereo on the bundled levels, 11 ms mono on the
+hall. The shares come from further frames with the render path's probe set,
+which finishes the GL work at the end of each section (*setup*: clear,
+lights and matrices; *visibility*: the search; *opaque* and *translucent*:
+the two passes; *overlay*: state reset; *panels*: the status panels;
+*swap*: the buffer swap and final finish), as percent of the drawing time.
 
-| level | mode | median | p95 | p99 | max | target | met | update median | visibility % | opaque % | translucent % | panels % | setup % | overlay % | swap % |
-|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|
+| level | mode | median | p95 | p99 | max | p99 / bare | cpu | cpu / bare | target | met | update median | visibility % | opaque % | translucent % | panels % | setup % | overlay % | swap % |
+|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|
 HEAD
-awk '/^frame/ {
+awk -v bare="$barep99" -v barecpu="$barecpu" '/^frame/ {
         for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-        target = ($3 == "mono") ? 11 : 22
-        printf "| %d | %s | %s | %s | %s | %s | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3,
-            v["median"], v["p95"], v["p99"], v["max"], target, (v["p99"] + 0 < target) ? "yes" : "no", v["update"],
+        target = ($2 == "hall") ? (($3 == "mono") ? 11 : "-") : (($3 == "mono") ? 6 : 12)
+        met = (target == "-") ? "-" : ((v["p99"] + 0 <= target) ? "yes" : "no")
+        ratio = (bare + 0 > 0) ? sprintf("%.1f", v["p99"] / bare) : "n/a"
+        cratio = (barecpu + 0 > 0 && v["cpu"] != "") ? sprintf("%.1f", v["cpu"] / barecpu) : "n/a"
+        printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3,
+            v["median"], v["p95"], v["p99"], v["max"], ratio, v["cpu"], cratio, target, met, v["update"],
             v["visibility"], v["opaque"], v["translucent"], v["panels"], v["setup"], v["overlay"], v["swap"] }' "$R/frames.txt"
+
+if [ -s "$R/frames-before.txt" ]; then
+    bbare=$(awk '/^bare/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "p99") print kv[2] } }' "$R/frames-before.txt")
+    bbarecpu=$(awk '/^bare/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "cpu") print kv[2] } }' "$R/frames-before.txt")
+    cat <<HEAD
+
+### Before and after
+
+The same benchmark, built from the commit before the runs of wall faces
+(the renderer that set every face's colour, materials and texture), run in the same session right after the figures above, with its own
+bare frame (p99 $(fmt "$bbare" 3) ms, cpu $(fmt "$bbarecpu" 3) ms). Since the
+machine is shared, compare the ratios to each run's bare frame and the CPU
+times rather than the wall-clock milliseconds.
+
+| level | mode | median before | median after | p99 before | p99 after | p99 / bare before | p99 / bare after | cpu before | cpu after | cpu after / before |
+|---|---|---|---|---|---|---|---|---|---|---|
+HEAD
+    awk -v bare="$barep99" -v bbare="$bbare" '
+        /^frame/ {
+            for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+            key = $2 " " $3
+            if (FILENAME ~ /before/) { bmed[key] = v["median"]; bp99[key] = v["p99"]; bcpu[key] = v["cpu"] }
+            else { order[++n] = key; amed[key] = v["median"]; ap99[key] = v["p99"]; acpu[key] = v["cpu"] }
+        }
+        END {
+            for (i = 1; i <= n; i++) {
+                k = order[i]; split(k, lm, " ")
+                if (!(k in bp99)) continue
+                printf "| %s | %s | %s | %s | %s | %s | %.1f | %.1f | %s | %s | %s |\n", lm[1], lm[2], bmed[k], amed[k],
+                    bp99[k], ap99[k], bp99[k] / bbare, ap99[k] / bare, bcpu[k], acpu[k],
+                    (bcpu[k] + 0 > 0) ? sprintf("%.2f", acpu[k] / bcpu[k]) : "n/a"
+            }
+        }' "$R/frames.txt" "$R/frames-before.txt"
+fi
 
 game=$(awk '$1 == "game" { print $2 }' "$R/startup.txt" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
 bare=$(awk '$1 == "bare" { print $2 }' "$R/startup.txt" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
@@ -175,10 +225,23 @@ cat >> "$OUTMD" <<'NOTES'
   throughput would need a compact cell layout (flags and wall kinds in a few
   bytes, object lists in side arrays), a change of the level record every
   module shares.
-- The frames' time is almost all in the opaque pass: every solid cube the
-  search finds is drawn face by face with immediate calls, including the many
-  behind and beside the player that the GL then clips. Skipping cubes wholly
-  outside the view volume (allowed, since nothing of them can reach the
-  screen) was tried and lowered the frame times, but it changes the GL call
-  stream that an existing test pins (every listed cube drawn), so it is not in.
+- Walls: the cubes and single faces wholly outside the view volume or
+  beyond the fog's reach (a depth of 17) are skipped, only the faces that
+  can face the eye are drawn, and a run of faces between two objects sets colour, materials and
+  texture only where they change. On llvmpipe each change of the materials
+  made the renderer compare and copy its 64 KiB constant buffer for the next
+  draw, a third of the main thread's time. tests/ui/test_pixels.sh checks,
+  view by view, that this gives the very pixels of drawing every listed cube
+  face by face with all its state calls.
+- What is left is mostly the rasterizer's fragment work (about three
+  quarters of all CPU time on the city level, in llvmpipe's two threads).
+  Sending the faces in vertex arrays with corners computed from the cell
+  instead of a matrix per face would halve the main thread's rest, but it
+  moves pixels: Mesa turns the matrix in float (cos 90 is -4e-8), and the
+  exact corners differ in the last bits, which changed 300 to 500 pixels of
+  most views by one or two colour steps. The picture must not change, so the
+  faces keep their matrices.
+- When the machine is loaded, the wall-clock p99s (and the bare frame's, so
+  their ratio too) measure mostly the other work; the CPU time per frame is
+  the figure to set side by side across runs.
 NOTES

@@ -6,7 +6,9 @@
 # The kernels (Google Benchmark, medians of REPS runs) and, under a private
 # Xvfb with Mesa's llvmpipe, the frame benchmark on every bundled level and
 # the start-up time of the game against a bare Togl window. FRAMES, PROFILED,
-# REPS and STARTS set the sizes. Figures are quoted as ratios to baselines
+# REPS and STARTS set the sizes. BEFORE, when set, names a second framebench
+# (another build, say of the commit before a change) run in the same session
+# right after this one, for a before-and-after table. Figures are quoted as ratios to baselines
 # measured in the same run, since the machine may be shared.
 set -u
 BUILD=$(cd "$1" && pwd) || exit 1
@@ -50,7 +52,12 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 export XDG_CONFIG_HOME="$OUT/config"
 
 echo "== framebench" >&2
-"$BUILD/bench/framebench" "$BUILD/Dungeon" "$FRAMES" "$PROFILED" > "$OUT/frames.txt" || exit 1
+(cd "$BUILD/Dungeon" && "$BUILD/bench/framebench" "$BUILD/Dungeon" "$FRAMES" "$PROFILED") > "$OUT/frames.txt" || exit 1
+rm -f "$OUT/frames-before.txt"
+if [ -n "${BEFORE:-}" ]; then
+    echo "== framebench before ($BEFORE)" >&2
+    (cd "$BUILD/Dungeon" && "$BEFORE" "$BUILD/Dungeon" "$FRAMES" "$PROFILED") > "$OUT/frames-before.txt" || exit 1
+fi
 
 # Start-up: process start to the first frame finished, game and bare window
 # taken in turns so that both see the same load; the median of each.

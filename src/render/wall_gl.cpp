@@ -64,6 +64,24 @@ void withalpha(const float (&rgb)[3], double alpha, float (&out)[4])
     out[3] = static_cast<float>(alpha);
 }
 
+void starttexture(unsigned long handle)
+{
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    bind2dTexture(handle);
+}
+
+void drawface(bool textured)
+{
+    glBegin(GL_QUADS);
+        for (const corner& c : face) {
+            glNormal3d(c.nx, c.ny, c.nz);
+            if (textured) glTexCoord2d(c.s, c.t);
+            glVertex3d(c.x, c.y, c.z);
+        }
+    glEnd();
+}
+
 }  // namespace
 
 void init()
@@ -74,38 +92,53 @@ void init()
 
 void render(int kind, bool textured, bool grey, double alpha)
 {
+    run r;
+    render(r, kind, textured, grey, alpha);
+    endrun(r);
+}
+
+void render(run& r, int kind, bool textured, bool grey, double alpha)
+{
     // Level data never hold another kind; such a face has no look, so draw nothing.
     if (kind < 0 || kind >= nkinds) return;
-    const material& m = materials[kind];
-    float diffuse[4], specular[4];
-    withalpha(grey ? m.diffusegrey : m.diffuse, alpha, diffuse);
-    withalpha(grey ? m.speculargrey : m.specular, alpha, specular);
+    if (!r.started || r.kind != kind || r.textured != textured || r.grey != grey || r.alpha != alpha) {
+        endrun(r);
+        r = {true, kind, textured, grey, alpha};
+        const material& m = materials[kind];
+        float diffuse[4], specular[4];
+        withalpha(grey ? m.diffusegrey : m.diffuse, alpha, diffuse);
+        withalpha(grey ? m.speculargrey : m.specular, alpha, specular);
 
-    // The colour shows when lighting is off; a texture carries its own colours.
-    if (textured)
-        glColor4f(1.0f, 1.0f, 1.0f, static_cast<float>(alpha));
-    else
-        glColor4fv(diffuse);
-    glMaterialf(GL_FRONT, GL_SHININESS, m.shininess);
-    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    drawwall(textured, grey ? greytex[kind] : normaltex[kind]);
+        // The colour shows when lighting is off; a texture carries its own colours.
+        if (textured)
+            glColor4f(1.0f, 1.0f, 1.0f, static_cast<float>(alpha));
+        else
+            glColor4fv(diffuse);
+        glMaterialf(GL_FRONT, GL_SHININESS, m.shininess);
+        glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse);
+        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+        if (textured) starttexture(grey ? greytex[kind] : normaltex[kind]);
+    }
+    drawface(textured);
+}
+
+void endrun(run& r)
+{
+    if (r.started && r.textured) glDisable(GL_TEXTURE_2D);
+    r.started = false;
+}
+
+void leaveasdrawn(bool textured)
+{
+    const corner& c = face[3];
+    glNormal3d(c.nx, c.ny, c.nz);
+    if (textured) glTexCoord2d(c.s, c.t);
 }
 
 void drawwall(bool textured, unsigned long handle)
 {
-    if (textured) {
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        bind2dTexture(handle);
-    }
-    glBegin(GL_QUADS);
-        for (const corner& c : face) {
-            glNormal3d(c.nx, c.ny, c.nz);
-            if (textured) glTexCoord2d(c.s, c.t);
-            glVertex3d(c.x, c.y, c.z);
-        }
-    glEnd();
+    if (textured) starttexture(handle);
+    drawface(textured);
     if (textured) glDisable(GL_TEXTURE_2D);
 }
 

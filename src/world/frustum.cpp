@@ -40,18 +40,43 @@ bool checkfrustum(const viewparams& view, double ex, double ey, double ez, doubl
     return outside(view, toeye(view, ex, ey, ez, px, py, pz)) == 0;
 }
 
-bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int x, int y, int z)
+namespace {
+
+// Whether any part of the box lo..hi can lie inside: false only when all its
+// corners lie outside one plane. A hair of margin so that rounding never drops
+// a box that touches the view.
+bool insidebox(const viewparams& view, double ex, double ey, double ez, const double (&lo)[3], const double (&hi)[3])
 {
-    // A hair of margin so that rounding never drops a cell that touches the view.
     constexpr double m = 0.01;
     unsigned all = ~0u;
     for (int corner = 0; corner < 8 && all; ++corner) {
-        const double px = (corner & 1) ? x + 1 + m : x - m;
-        const double py = (corner & 2) ? y + 1 + m : y - m;
-        const double pz = (corner & 4) ? z + 1 + m : z - m;
+        const double px = (corner & 1) ? hi[0] + m : lo[0] - m;
+        const double py = (corner & 2) ? hi[1] + m : lo[1] - m;
+        const double pz = (corner & 4) ? hi[2] + m : lo[2] - m;
         all &= outside(view, toeye(view, ex, ey, ez, px, py, pz));
     }
     return all == 0;
+}
+
+}  // namespace
+
+bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int x, int y, int z)
+{
+    const double lo[3] = {double(x), double(y), double(z)};
+    const double hi[3] = {x + 1.0, y + 1.0, z + 1.0};
+    return insidebox(view, ex, ey, ez, lo, hi);
+}
+
+bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int x, int y, int z, int face)
+{
+    double lo[3] = {double(x), double(y), double(z)};
+    double hi[3] = {x + 1.0, y + 1.0, z + 1.0};
+    const int axis = face / 2;
+    if (face % 2 == 0)
+        lo[axis] = hi[axis];   // +x, top, +z: the far side of the cell
+    else
+        hi[axis] = lo[axis];
+    return insidebox(view, ex, ey, ez, lo, hi);
 }
 
 }  // namespace Level

@@ -4,7 +4,8 @@
 #include <GL/gl.h>
 
 #include <cmath>  // sin, cos
-#include <type_traits>
+#include <cstdint>
+#include <vector>
 
 #include "guards/badguy_gl.h"
 #include "objects/fixedobj_gl.h"
@@ -42,25 +43,62 @@ visscratch& scratch()
     return s;
 }
 
-// Cubes get only the faces that can face the eye: culling, which both passes
-// have on, would discard the others after the software renderer had set up
-// their materials and textures.
-void draw(const levelrec& level, const drawitem& item, bool textured, bool grey, bool translucent, double ex,
-          double ey, double ez)
+void drawobject(const drawitem& item, bool textured, bool grey, bool translucent)
 {
-    std::visit(
-        [&](auto v) {
-            using T = decltype(v);
-            if constexpr (std::is_same_v<T, cubeitem>)
-                drawfaces(level, textured, grey, v.x, v.y, v.z, facingfaces(ex, ey, ez, v.x, v.y, v.z));
-            else if constexpr (std::is_same_v<T, const fixedobjrec*>)
-                Fixedobj::render(*v, textured, grey);
-            else if constexpr (std::is_same_v<T, const freeobjrec*>)
-                Freeobj::render(*v, textured, grey);
-            else if (!translucent)   // guards are never translucent
-                Badguy::render(*v, textured, grey);
-        },
-        item);
+    if (const auto* o = std::get_if<const fixedobjrec*>(&item))
+        Fixedobj::render(**o, textured, grey);
+    else if (const auto* f = std::get_if<const freeobjrec*>(&item))
+        Freeobj::render(**f, textured, grey);
+    else if (!translucent)   // guards are never translucent
+        Badguy::render(*std::get<const badguyrec*>(item), textured, grey);
+}
+
+// By the letter: every listed cube with all six faces, one at a time.
+void drawliteral(const levelrec& level, const drawlist& list, bool textured, bool grey, bool translucent)
+{
+    for (const drawitem& item : list) {
+        if (const cubeitem* c = std::get_if<cubeitem>(&item))
+            drawcube(level, textured, grey, c->x, c->y, c->z);
+        else
+            drawobject(item, textured, grey, translucent);
+    }
+}
+
+// The game's way, which gives the same pixels. Cubes wholly outside the view
+// volume show nothing, nor do those beyond the fog's reach: past a depth of 17
+// the exponential fog (density 0.4) leaves e^-6.8 * 255 = 0.28 of a colour
+// step, so a cube there is drawn pure black on the black clear colour, and so
+// is all behind it. The same holds for a single face. Of the rest only the
+// faces that can face the eye are drawn
+// (culling would drop the others after their state was set up), and a run of
+// faces between two objects sets colour, materials and texture only where they
+// change. Wherever a cube came last, drawn or not, the next drawer gets the
+// normal and texture coordinates a drawn cube leaves: a textured grid of bars
+// takes its first cap's texture coordinates from whatever was drawn before it.
+void drawfast(const levelrec& level, const drawlist& list, const viewparams& cull, bool textured, bool grey,
+              bool translucent, double ex, double ey, double ez)
+{
+    Wall::run r;
+    bool aftercube = false;
+    const auto settle = [&] {
+        Wall::endrun(r);
+        if (aftercube) Wall::leaveasdrawn(textured);
+        aftercube = false;
+    };
+    for (const drawitem& item : list) {
+        if (const cubeitem* c = std::get_if<cubeitem>(&item)) {
+            aftercube = true;
+            if (!insidefrustum(cull, ex, ey, ez, c->x, c->y, c->z)) continue;
+            unsigned mask = facingfaces(ex, ey, ez, c->x, c->y, c->z);
+            for (int i = 0; i < 6; ++i)
+                if ((mask & (1u << i)) && !insidefrustum(cull, ex, ey, ez, c->x, c->y, c->z, i)) mask &= ~(1u << i);
+            drawfaces(r, level, textured, grey, c->x, c->y, c->z, mask);
+        } else {
+            settle();
+            drawobject(item, textured, grey, translucent);
+        }
+    }
+    settle();
 }
 
 void lights()
@@ -79,6 +117,7 @@ void lights()
 }  // namespace
 
 void (*frameprobe)(framesection) = nullptr;
+bool literaldrawing = false;
 
 void render(levelrec& level, const veskrec& player, int width, int height, int border, bool lighting, bool textured,
             bool grey, double eyeoffset)
@@ -129,29 +168,36 @@ void render(levelrec& level, const veskrec& player, int width, int height, int b
 
     if (frameprobe) frameprobe(section_setup);
     visscratch& s = scratch();
-    sortcubes(level, ex, ey, ez, view, s);
+    if (literaldrawing) {
+        // The queue search itself, from a fresh state array.
+        std::vector<std::uint8_t> state(level.cubes.size(), state_unseen);
+        const cubeitem at{static_cast<int>(ex), static_cast<int>(ey), static_cast<int>(ez)};
+        state.at(static_cast<std::size_t>(cellindex(level, at.x, at.y, at.z))) = state_visible;
+        cellqueue q = makequeue(static_cast<int>(level.cubes.size()));
+        addqueue(q, {at});
+        auto lists = visbfs(level, ex, ey, ez, view, q, {}, {}, state);
+        s.opaque.assign(lists.first.rbegin(), lists.first.rend());
+        s.translucent = std::move(lists.second);
+    } else {
+        sortcubes(level, ex, ey, ez, view, s);
+    }
     if (frameprobe) frameprobe(section_visibility);
 
-    // Cubes wholly outside the view volume show nothing: skipping them spares
-    // the software renderer most of the walls behind and beside the player.
-    // The same holds beyond the fog's reach: past a depth of 17 the exponential
-    // fog (density 0.4) leaves e^-6.8 * 255 = 0.28 of a colour step, so a cube
-    // there is drawn pure black on the black clear colour, and so is all behind it.
     viewparams cull = view;
     cull.zfar = fogreach;
-    const auto shown = [&](const drawitem& item) {
-        const cubeitem* c = std::get_if<cubeitem>(&item);
-        return !c || insidefrustum(cull, ex, ey, ez, c->x, c->y, c->z);
-    };
-    for (const drawitem& item : s.opaque)
-        if (shown(item)) draw(level, item, textured, grey, false, ex, ey, ez);
+    if (literaldrawing)
+        drawliteral(level, s.opaque, textured, grey, false);
+    else
+        drawfast(level, s.opaque, cull, textured, grey, false, ex, ey, ez);
     if (frameprobe) frameprobe(section_opaque);
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const drawitem& item : s.translucent)
-        if (shown(item)) draw(level, item, textured, grey, true, ex, ey, ez);
+    if (literaldrawing)
+        drawliteral(level, s.translucent, textured, grey, true);
+    else
+        drawfast(level, s.translucent, cull, textured, grey, true, ex, ey, ez);
     if (frameprobe) frameprobe(section_translucent);
 
     glDisable(GL_DEPTH_TEST);
@@ -187,10 +233,18 @@ void render(levelrec& level, const veskrec& player, int width, int height, int b
 
 void drawcube(const levelrec& level, bool textured, bool grey, int x, int y, int z)
 {
-    drawfaces(level, textured, grey, x, y, z, allfaces);
+    // Each face on its own, with all its state calls.
+    for (int i = 0; i < 6; ++i) drawfaces(level, textured, grey, x, y, z, 1u << i);
 }
 
 void drawfaces(const levelrec& level, bool textured, bool grey, int x, int y, int z, unsigned mask)
+{
+    Wall::run r;
+    drawfaces(r, level, textured, grey, x, y, z, mask);
+    Wall::endrun(r);
+}
+
+void drawfaces(Wall::run& r, const levelrec& level, bool textured, bool grey, int x, int y, int z, unsigned mask)
 {
     const cuberec& c = getcube(level, x, y, z);
     if (!c.walls) return;
@@ -203,7 +257,7 @@ void drawfaces(const levelrec& level, bool textured, bool grey, int x, int y, in
             glPushMatrix();
                 glTranslated(f.tx, f.ty, f.tz);
                 if (f.angle != 0.0) glRotated(f.angle, f.ax, f.ay, f.az);
-                Wall::render((*c.walls)[i], textured, grey, alpha);
+                Wall::render(r, (*c.walls)[i], textured, grey, alpha);
             glPopMatrix();
         }
     glPopMatrix();

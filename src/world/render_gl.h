@@ -2,6 +2,7 @@
 #pragma once
 
 #include "player/vesk.h"
+#include "render/wall.h"
 #include "world/level.h"
 
 namespace Level {
@@ -20,12 +21,20 @@ enum framesection : int {
 // pays one test of a null pointer per section and draws exactly the same.
 extern void (*frameprobe)(framesection section);
 
+// Drawing by the letter, for the tests that compare pictures: the queue
+// search, every listed cube, all six faces one at a time, each with its own
+// colour, materials and texture. The game leaves it off and takes the
+// shortcuts, which must give the same pixels.
+extern bool literaldrawing;
+
 void render(levelrec& level, const veskrec& player, int width, int height, int border, bool lighting,
             bool textured, bool grey, double eyeoffset);
 void drawcube(const levelrec& level, bool textured, bool grey, int x, int y, int z);
 // The faces of a cube selected by mask (bit i: face i of the walls array).
 constexpr unsigned allfaces = 63u;
 void drawfaces(const levelrec& level, bool textured, bool grey, int x, int y, int z, unsigned mask);
+// The same within a run of faces (see Wall::run).
+void drawfaces(Wall::run& r, const levelrec& level, bool textured, bool grey, int x, int y, int z, unsigned mask);
 // The faces of cell (x, y, z) whose front can face an eye at (ex, ey, ez).
 unsigned facingfaces(double ex, double ey, double ez, int x, int y, int z);
 }  // namespace Level

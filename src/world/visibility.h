@@ -23,7 +23,7 @@ enum cellstate : std::uint8_t {
     state_unseen = 0,
     state_queued = 1,
     state_visible = 2,
-    state_clipped = 3,   // never assigned: there is no view-volume test
+    state_clipped = 3,   // never assigned: the search keeps every cell (see viewparams)
     state_occluded = 4,
 };
 
@@ -34,9 +34,11 @@ struct cellqueue {
     std::vector<cubeitem> items;
 };
 
-// What the search is handed about the view. Nothing reads it: a view-volume
-// test could never drop a cell here, since every cell's eye-ward neighbours
-// are classified before it.
+// What the search is handed about the view. The search itself does not read
+// it: a view-volume test could never drop a cell there, since every cell's
+// eye-ward neighbours are classified before it. The renderer reads it after
+// the search, to skip the cubes wholly outside the view volume or beyond the
+// fog's reach (insidefrustum).
 struct viewparams {
     double sinheading = 0.0, cosheading = 1.0, sinpitch = 0.0, cospitch = 1.0;
     double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0, znear = 0.0, zfar = 0.0;
@@ -48,6 +50,9 @@ struct viewparams {
 // six planes, so a cell it refuses cannot show anything on screen.
 bool checkfrustum(const viewparams& view, double ex, double ey, double ez, double px, double py, double pz);
 bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int x, int y, int z);
+// The same for face i of the cell alone (the order of a cell's walls: +x, -x, top,
+// bottom, +z, -z).
+bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int x, int y, int z, int face);
 
 cellqueue makequeue(int capacity);
 // Appends in list order, each at tail, wrapping at the capacity.

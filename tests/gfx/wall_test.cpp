@@ -272,3 +272,49 @@ TEST(Wall, FirstMissingImageInLoadOrderEndsTheProgramWithStatusZero)
         EXPECT_EXIT(Wall::init(), testing::ExitedWithCode(0), t.message);
     }
 }
+
+// In a run, a face sets colour, materials and texture only when its kind,
+// flags or alpha differ from the face before; the run's end turns texturing off.
+TEST(Wall, RunSetsStateOnlyWhereItChanges)
+{
+    struct step {
+        int kind;
+        bool textured, grey;
+        double alpha;
+        bool sets;   // whether this face sets its state
+    };
+    const step steps[] = {
+        {0, true, false, 1.0, true},  {0, true, false, 1.0, false}, {1, true, false, 1.0, true},
+        {1, true, false, 0.5, true},  {1, true, true, 0.5, true},   {1, false, true, 0.5, true},
+        {1, false, true, 0.5, false}, {7, false, true, 0.5, false},  // no look: draws nothing
+    };
+    glrec::clear();
+    Wall::run r;
+    int faces = 0;
+    for (const step& s : steps) {
+        SCOPED_TRACE("kind " + std::to_string(s.kind));
+        const int materials = glrec::count("glMaterialf");
+        const int begins = glrec::count("glBegin");
+        Wall::render(r, s.kind, s.textured, s.grey, s.alpha);
+        EXPECT_EQ(glrec::count("glMaterialf") - materials, s.sets ? 1 : 0);
+        if (s.kind < 4) ++faces;
+        EXPECT_EQ(glrec::count("glBegin") - begins, s.kind < 4 ? 1 : 0);
+        if (s.sets) {
+            // The alpha of the diffuse material last set is this face's.
+            double alpha = -1.0;
+            for (const glcall& c : glrec::calls("glMaterialfv"))
+                if (c.args[1] == GL_AMBIENT_AND_DIFFUSE) alpha = c.args[5];
+            EXPECT_NEAR(alpha, s.alpha, 1e-6);
+        }
+    }
+    EXPECT_EQ(glrec::count("glBegin"), faces);
+    // Texturing goes on for each textured state and off when it changes.
+    EXPECT_EQ(glrec::count("glEnable"), 4);
+    EXPECT_EQ(glrec::count("glDisable"), 4);
+    glrec::clear();
+    Wall::render(r, 2, true, false, 1.0);
+    Wall::endrun(r);
+    Wall::endrun(r);   // a second end changes nothing
+    EXPECT_EQ(glrec::count("glEnable"), 1);
+    EXPECT_EQ(glrec::count("glDisable"), 1);
+}

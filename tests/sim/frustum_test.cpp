@@ -41,12 +41,12 @@ TEST(Frustum, CellsAheadAreInsideThoseBehindAndBeyondAreNot)
     EXPECT_TRUE(Level::insidefrustum(view(90.0, 55.0), ex, ey, ez, 1, -2, 1));
 }
 
-// A refused cell never holds a point of the view volume, over random views.
+// A refused cell or face never holds a point of the view volume, over random views.
 TEST(Frustum, ARefusedCellHasNoPointInTheView)
 {
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    int refused = 0, kept = 0;
+    int refused = 0, kept = 0, refusedfaces = 0;
     for (int trial = 0; trial < 3000; ++trial) {
         const double stereo[3] = {0.0, 0.03, -0.03};
         const Level::viewparams v = view(720.0 * u(gen) - 360.0, 110.0 * u(gen) - 55.0, stereo[trial % 3]);
@@ -55,6 +55,24 @@ TEST(Frustum, ARefusedCellHasNoPointInTheView)
                   z = static_cast<int>(20 * u(gen)) - 5;
         const bool inside = Level::insidefrustum(v, ex, ey, ez, x, y, z);
         (inside ? kept : refused)++;
+        // Faces alike: a refused face holds no point of the view; a refused cell no face.
+        for (int face = 0; face < 6; ++face) {
+            if (Level::insidefrustum(v, ex, ey, ez, x, y, z, face)) {
+                ASSERT_TRUE(inside) << "trial " << trial << " face " << face;
+                continue;
+            }
+            ++refusedfaces;
+            const int axis = face / 2;
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 4; ++j) {
+                    double p[3] = {double(x), double(y), double(z)};
+                    p[axis] += face % 2 == 0 ? 1.0 : 0.0;
+                    p[(axis + 1) % 3] += i / 4.0;
+                    p[(axis + 2) % 3] += j / 4.0;
+                    ASSERT_FALSE(Level::checkfrustum(v, ex, ey, ez, p[0], p[1], p[2]))
+                        << "trial " << trial << " face " << face;
+                }
+        }
         if (inside) continue;
         for (int i = 0; i <= 4; ++i)
             for (int j = 0; j <= 4; ++j)
@@ -64,6 +82,7 @@ TEST(Frustum, ARefusedCellHasNoPointInTheView)
     }
     EXPECT_GT(refused, 1000);
     EXPECT_GT(kept, 100);
+    EXPECT_GT(refusedfaces, 6 * refused + 100);   // some faces of kept cells go too
 }
 
 }  // namespace

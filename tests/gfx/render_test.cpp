@@ -230,7 +230,7 @@ TEST(LevelRender, OpaquePassThenTranslucentPassWithoutDepthWrites)
 
     // The drawn cubes are the lists' cubes in the lists' order, less those
     // wholly outside the view volume (here: behind the player), each with
-    // exactly the faces whose front can face the eye.
+    // exactly the faces whose front can face the eye and that can reach the view.
     const double ex = 1.5, ey = 1.52, ez = 1.5;
     std::vector<Level::cubeitem> drawn;
     std::vector<unsigned> drawnfaces;
@@ -261,8 +261,11 @@ TEST(LevelRender, OpaquePassThenTranslucentPassWithoutDepthWrites)
             listed.push_back(c);
             if (!Level::insidefrustum(view, ex, ey, ez, c.x, c.y, c.z)) continue;
             // A face is seen from the eye when the eye is beyond its plane.
-            const unsigned m = (ex > c.x + 1 ? 1u : 0u) | (ex < c.x ? 2u : 0u) | (ey > c.y + 1 ? 4u : 0u) |
-                               (ey < c.y ? 8u : 0u) | (ez > c.z + 1 ? 16u : 0u) | (ez < c.z ? 32u : 0u);
+            unsigned m = (ex > c.x + 1 ? 1u : 0u) | (ex < c.x ? 2u : 0u) | (ey > c.y + 1 ? 4u : 0u) |
+                         (ey < c.y ? 8u : 0u) | (ez > c.z + 1 ? 16u : 0u) | (ez < c.z ? 32u : 0u);
+            // ... and whose face itself is not wholly outside the view volume.
+            for (int i = 0; i < 6; ++i)
+                if (!Level::insidefrustum(view, ex, ey, ez, c.x, c.y, c.z, i)) m &= ~(1u << i);
             if (m == 0) continue;
             shown.push_back(c);
             shownfaces.push_back(m);

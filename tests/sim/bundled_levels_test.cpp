@@ -72,6 +72,31 @@ bool wokenbyacharge(const levelrec& l, const badguyrec& g)
     });
 }
 
+// The layers Vesk walks in that stand on a floor covering most of the level,
+// from the bottom up: a tower's galleries.
+std::vector<int> galleries(const levelrec& l)
+{
+    std::vector<int> out;
+    const int inner = (l.xsize - 2) * (l.zsize - 2);
+    for (int y = 1; y < l.ysize - 1; ++y) {
+        int floor = 0, open = 0;
+        for (int z = 1; z < l.zsize - 1; ++z)
+            for (int x = 1; x < l.xsize - 1; ++x) {
+                floor += Level::getcube(l, x, y - 1, z).walls.has_value();
+                open += !Level::getcube(l, x, y, z).walls;
+            }
+        if (2 * floor > inner && 2 * open > inner) out.push_back(y);
+    }
+    return out;
+}
+
+int chargesin(const levelrec& l, int lo, int hi)
+{
+    return static_cast<int>(std::count_if(l.freeobjs.begin(), l.freeobjs.end(), [&](const freeobjrec* o) {
+        return o->kind == charge_kind && o->box.y >= lo && o->box.y < hi;
+    }));
+}
+
 bool finishable(const Reach::result& r) { return r.reachedcharges >= 9 && r.reachedteleporters > 0; }
 
 // Finishable as check counts, but not without a shot at what holds a charge up.
@@ -95,7 +120,9 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
         EXPECT_TRUE(finishable(Reach::reach(l, true)));
         EXPECT_GE(count(l, charge_kind), 9);
         if (i >= 1) EXPECT_GE(count(l, bribe_kind), 1) << "a bribe from the second level on";
-        if (i >= 3) EXPECT_GE(count(l, charge_kind), 11) << "a few spare charges on the later levels";
+        // (the tower has none to spare: that is what binds its order)
+        if (i >= 3 && i != 8)
+            EXPECT_GE(count(l, charge_kind), 11) << "a few spare charges on the later levels";
         if (i > 0) EXPECT_NE(l.xsize * l.zsize, levels[i - 1].xsize * levels[i - 1].zsize) << "sizes vary";
         largest = std::max(largest, static_cast<long>(l.xsize) * l.ysize * l.zsize);
     }
@@ -137,6 +164,48 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
     EXPECT_TRUE(std::any_of(levels[8].freeobjs.begin(), levels[8].freeobjs.end(), [&](const freeobjrec* o) {
         return o->kind == teleporter_kind && o->box.y < levels[8].starty - 10.0;
     }));
+    // The order binds: nothing leads back up, and every one of its nine charges
+    // is needed, so each gallery is emptied before Vesk drops to the next. From
+    // anywhere on a gallery, no charge above it can be had, and what is left
+    // below makes nine only with every charge above already taken.
+    levelrec& tower = levels[8];
+    const std::vector<int> floors = galleries(tower);
+    ASSERT_EQ(floors.size(), 5u);
+    EXPECT_EQ(count(tower, charge_kind), 9);
+    const double startx = tower.startx, starty = tower.starty, startz = tower.startz;
+    for (size_t j = 0; j < floors.size(); ++j) {
+        const int lo = floors[j], hi = j + 1 < floors.size() ? floors[j + 1] : tower.ysize;
+        SCOPED_TRACE("the gallery on layer " + std::to_string(lo));
+        EXPECT_GE(chargesin(tower, lo, hi), 1) << "a charge on every gallery";
+        const int above = chargesin(tower, hi, tower.ysize), upto = chargesin(tower, 0, hi);
+        std::string wrong;  // where he stands and what goes wrong there
+        for (int z = 1; z < tower.zsize - 1; ++z)
+            for (int x = 1; x < tower.xsize - 1; ++x) {
+                const cuberec& under = Level::getcube(tower, x, lo - 1, z);
+                if (Level::getcube(tower, x, lo, z).walls || (!under.walls && under.fixedobjs.empty()))
+                    continue;
+                tower.startx = x + 0.5, tower.starty = lo + 0.5, tower.startz = z + 0.5;
+                Reach::result r = Reach::reach(tower, true);
+                const std::string at = " (" + std::to_string(x) + ", " + std::to_string(z) + ")";
+                if (std::any_of(r.reached.begin(), r.reached.end(), [&](const freeobjrec* o) {
+                        return o->kind == charge_kind && o->box.y >= hi;
+                    }))
+                    wrong += at + " a charge above";
+                if (r.reachedcharges + above - 1 >= 9) wrong += at + " nine with one left above";
+                if (r.reachedcharges != upto || r.reachedteleporters == 0) wrong += at + " not all below";
+            }
+        EXPECT_EQ(wrong, "");
+    }
+    tower.startx = startx, tower.starty = starty, tower.startz = startz;
+    // Several guards patrol, on three galleries at least.
+    std::vector<int> guarded;
+    for (const badguyrec* g : tower.badguys)
+        for (size_t j = 0; j < floors.size(); ++j)
+            if (g->box.y >= floors[j] && (j + 1 == floors.size() || g->box.y < floors[j + 1]))
+                guarded.push_back(floors[j]);
+    std::sort(guarded.begin(), guarded.end());
+    EXPECT_GE(std::unique(guarded.begin(), guarded.end()) - guarded.begin(), 3);
+
     // 10: guards shut in pens behind bars, and nine charges only with pens opened.
     EXPECT_GE(levels[9].badguys.size(), 4u);
     EXPECT_GE(fixed(levels[9], barsxy), 4);

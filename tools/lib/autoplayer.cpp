@@ -129,6 +129,7 @@ struct planner {
     const grid& G;
     std::vector<double> penalty;       // per node, guards nearby
     std::map<std::pair<int, int>, int> failures;
+    bool nodescent = false;  // no move that goes down a cube or more: nothing may lead back up
 
     // Every move from a node, with its cost.
     template <class F>
@@ -200,6 +201,7 @@ struct planner {
                 break;
             }
             moves(n, [&](int m, edge e, double cost) {
+                if (nodescent && G.top(m) < G.top(n) - 0.9) return;
                 auto f = failures.find({n, m});
                 double c = cost + penalty[m] + (f == failures.end() ? 0.0 : 12.0 * f->second);
                 if (d + c < dist[m]) {
@@ -369,7 +371,11 @@ struct pilot {
         }
         std::vector<const freeobjrec*> objs;
         std::vector<char> gs = goals(G, objs);
+        // what can be had without going down first, as the way back up may not exist
+        P.nodescent = true;
         path = P.route(from, gs);
+        P.nodescent = false;
+        if (path.empty()) path = P.route(from, gs);
         // nothing to pick up where it lies: shoot away what holds a charge up
         if (path.empty() && g.vesk.charges < 9) {
             gs = goals(G, objs, true);

@@ -69,10 +69,9 @@ void drawliteral(const levelrec& level, const drawlist& list, bool textured, boo
 // the exponential fog (density 0.4) leaves e^-6.8 * 255 = 0.28 of a colour
 // step, so a cube there is drawn pure black on the black clear colour, and so
 // is all behind it. The same holds for a single face. Of the rest only the
-// faces that can face the eye are drawn
-// (culling would drop the others after their state was set up), and a run of
-// faces between two objects sets colour, materials and texture only where they
-// change. Wherever a cube came last, drawn or not, the next drawer gets the
+// faces that can face the eye are drawn (culling would drop the others after
+// their state was set up), and a run of faces between two objects sets colour,
+// materials and texture only where they change. Wherever a cube came last, drawn or not, the next drawer gets the
 // normal and texture coordinates a drawn cube leaves: a textured grid of bars
 // takes its first cap's texture coordinates from whatever was drawn before it.
 void drawfast(const levelrec& level, const drawlist& list, const viewparams& cull, bool textured, bool grey,

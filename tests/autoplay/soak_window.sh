@@ -24,9 +24,6 @@ if [ ! -f "$DUNGEON/level0" ]; then
 fi
 
 ui_start_game "$DUNGEON" || { ui_fail "the game starts"; ui_finish; }
-TITLE="Spaceman Vesk in Escape from Droon"
-PAUSED_TITLE="$TITLE (paused)"
-GAME_TITLE="$TITLE (press Escape for pause and game menu)"
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$UI_GAME_PID/status" 2>/dev/null; }
 alive() { kill -0 "$UI_GAME_PID" 2>/dev/null; }

@@ -23,6 +23,7 @@
 #   UI_DUNGEON          the fixture dungeon (after ui_fixture_dungeon)
 #   UI_GAME_PID UI_WIN  the game's pid and its main window id (after ui_start_game)
 #   UI_GAME_OUT UI_GAME_ERR   files holding the game's stdout and stderr
+#   TITLE GAME_TITLE PAUSED_TITLE   the main window's titles: its name, in game mode, paused
 #
 # Functions (window ids are decimal, as xdotool prints them; coordinates are pixels):
 #   ui_check DESC CMD...          run CMD; print "ok - DESC" or "FAIL - DESC"; count failures
@@ -72,6 +73,9 @@
 # Needs: Xvfb, xdotool, xdpyinfo, xwininfo, import and convert (imagemagick), g++ and
 # Xlib headers (for tests/ui/xprobe.cpp, built into BUILD_DIR on first use).
 
+TITLE="Spaceman Vesk in Escape from Droon"
+GAME_TITLE="$TITLE (press Escape for pause and game menu)"
+PAUSED_TITLE="$TITLE (paused)"
 UI_FAILS=0
 UI_CHECKS=0
 UI_XVFB_PID=

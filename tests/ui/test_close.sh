@@ -7,7 +7,6 @@ ui_start_xvfb
 # A guard one cell from the start walks at the player: an "Uh-oh" box at once.
 "$UI_BUILD/vesk-dungeon" build "$UI_SRC/tests/fixtures/caught-src" "$UI_TMP/caught" >"$UI_TMP/build.log" 2>&1 ||
     { cat "$UI_TMP/build.log"; ui_fail "the caught level builds"; ui_finish; }
-GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
 
 for when in "an outcome box open" "the game paused" "the game in game mode"; do
     VESK_TRACE=1 ui_start_game "$UI_TMP/caught" || { ui_fail "the game starts"; continue; }

@@ -5,8 +5,6 @@
 ui_init "$@"
 ui_start_xvfb
 ui_fixture_dungeon
-GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
-PAUSED_TITLE="Spaceman Vesk in Escape from Droon (paused)"
 VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts"; ui_finish; }
 ui_menu 0 0
 ui_check "Start enters game mode" ui_wait_title "$UI_WIN" "$GAME_TITLE"

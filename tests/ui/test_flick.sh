@@ -5,8 +5,6 @@
 ui_init "$@"
 ui_start_xvfb
 ui_fixture_dungeon
-GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
-PAUSED_TITLE="Spaceman Vesk in Escape from Droon (paused)"
 heading() { ui_trace_value heading; }
 # Pixels turned since heading H0 (0.15 degrees a pixel).
 turned() { awk -v h="$1" -v n="$(heading)" 'BEGIN { printf "%.2f", (n - h) / 0.15 }'; }

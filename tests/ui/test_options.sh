@@ -7,8 +7,6 @@ ui_start_xvfb
 command -v openbox >/dev/null || { ui_fail "openbox is installed (make deps)"; ui_finish; }
 export XDG_CONFIG_HOME="$UI_TMP/config"
 SETTINGS="$XDG_CONFIG_HOME/vesk/settings"
-GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
-PAUSED_TITLE="Spaceman Vesk in Escape from Droon (paused)"
 
 # A room with nothing that moves, so paused pictures can be compared pixel by pixel.
 mkdir -p "$UI_TMP/src/levels"

@@ -8,7 +8,6 @@ ui_start_xvfb
 "$UI_BUILD/vesk-dungeon" build "$UI_SRC/tests/fixtures/caught-src" "$UI_TMP/caught" >"$UI_TMP/build.log" 2>&1 ||
     { cat "$UI_TMP/build.log"; ui_fail "the caught level builds"; ui_finish; }
 
-PAUSED_TITLE="Spaceman Vesk in Escape from Droon (paused)"
 VESK_TRACE=1 ui_start_game "$UI_TMP/caught" || { ui_fail "the game starts"; ui_finish; }
 trace_count() { ui_trace_lines "$1" | wc -l; }
 dialog_gone() { [ -z "$(ui_find_window "$1")" ]; }

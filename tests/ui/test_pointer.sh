@@ -4,8 +4,6 @@
 ui_init "$@"
 ui_start_xvfb
 ui_fixture_dungeon
-GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
-PAUSED_TITLE="Spaceman Vesk in Escape from Droon (paused)"
 VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts"; ui_finish; }
 heading() { ui_trace_value heading; }
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }

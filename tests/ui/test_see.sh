@@ -10,9 +10,6 @@ ui_init "$@"
 ui_start_xvfb
 ui_fixture_dungeon
 
-TITLE="Spaceman Vesk in Escape from Droon"
-GAME_TITLE="$TITLE (press Escape for pause and game menu)"
-PAUSED_TITLE="$TITLE (paused)"
 
 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts"; ui_finish; }
 sleep 0.5

@@ -4,7 +4,6 @@
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
-GAME_TITLE="Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)"
 
 # The bundled dungeon's second level, alone, so the game starts on it.
 [ -d "$UI_BUILD/Dungeon/level1" ] || [ -f "$UI_BUILD/Dungeon/level1" ] || { ui_fail "the build has the bundled dungeon"; ui_finish; }

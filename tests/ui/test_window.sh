@@ -5,9 +5,6 @@ ui_init "$@"
 ui_start_xvfb
 ui_fixture_dungeon
 
-TITLE="Spaceman Vesk in Escape from Droon"
-GAME_TITLE="$TITLE (press Escape for pause and game menu)"
-PAUSED_TITLE="$TITLE (paused)"
 MENU_GREY="217 217 217"   # Tk's default background, the menu bar's colour
 
 VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts"; ui_finish; }

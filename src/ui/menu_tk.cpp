@@ -189,11 +189,11 @@ void setoption(const std::string& name)
     const std::string value = Tkapp::getvar(name + "var");
     const bool on = value == "On";
     if (name == "lighting")
-        s.lighting = st.lighting = on;
+        s.lighting = on;
     else if (name == "textures")
-        s.textures = st.textures = on;
+        s.textures = on;
     else if (name == "stereo")
-        s.stereo = st.stereo = on;
+        s.stereo = on;
     else if (name == "invertmouse")
         s.invertmouse = on;
     else if (name == "fullscreen") {
@@ -223,9 +223,6 @@ void loadsettings()
         st.writewarned = true;  // one warning about the file is enough
     }
     const settingsrec& s = st.settings = r.settings;
-    st.lighting = s.lighting;
-    st.textures = s.textures;
-    st.stereo = s.stereo;
     Tkapp::evalv({"set", "::lightingvar", onoff(s.lighting)});
     Tkapp::evalv({"set", "::texturesvar", onoff(s.textures)});
     Tkapp::evalv({"set", "::stereovar", onoff(s.stereo)});

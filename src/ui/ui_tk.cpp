@@ -49,8 +49,8 @@ void render(Togl* t)
     Togl_MakeCurrent(t);
     Heaptrim::drawn(trimclock, Game::now());
     Game::render(
-        *st.game, Togl_Width(t), Togl_Height(t), [t] { Togl_SwapBuffers(t); }, st.lighting, st.textures,
-        st.stereo, st.settings.brightness);
+        *st.game, Togl_Width(t), Togl_Height(t), [t] { Togl_SwapBuffers(t); }, st.settings.lighting,
+        st.settings.textures, st.settings.stereo, st.settings.brightness);
     if (exitafterfirstframe()) {
         glFinish();
         std::fflush(stdout);

@@ -10,11 +10,8 @@ namespace Ui {
 
 struct uistate {
     gamerec* game = nullptr;
-    bool paused = true;    // pause mode: the frame timer does nothing
-    bool lighting = true;  // the Options menu's three switches
-    bool textures = true;
-    bool stereo = false;
-    settingsrec settings;      // every option as kept in the settings file
+    bool paused = true;        // pause mode: the frame timer does nothing
+    settingsrec settings;      // every option (the render flags among them), as kept in the settings file
     std::string settingsfile;  // where they are kept; empty when nowhere
     bool writewarned = false;  // an unwritable file is reported once
     bool tracing = false;      // VESK_TRACE=1

@@ -31,14 +31,11 @@ dungeonfn fromfiles(const std::string& dir)
 
 dungeonfn fromsources(const std::string& dir)
 {
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".lvl") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = Levelsource::sourcefiles(dir);
     if (files.empty()) throw std::runtime_error("no level sources in " + dir);
     return [files] {
         std::vector<levelrec> out;
-        for (const fs::path& f : files) out.push_back(scenario::roundtrip(Levelsource::compile(Levelsource::parsefile(f.string()))));
+        for (const std::string& f : files) out.push_back(scenario::roundtrip(Levelsource::compile(Levelsource::parsefile(f))));
         return out;
     };
 }

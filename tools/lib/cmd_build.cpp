@@ -30,15 +30,12 @@ int cmd_build(const std::vector<std::string>& args)
         return 2;
     }
     fs::path src = fs::path(args[0]) / "levels", out = args[1];
-    std::vector<fs::path> sources;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(src, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".lvl") sources.push_back(entry.path());
-    if (ec || sources.empty()) {
+    const std::vector<std::string> files = Levelsource::sourcefiles(src.string());
+    if (files.empty()) {
         std::fprintf(stderr, "vesk-dungeon build: no level sources (*.lvl) in %s\n", src.string().c_str());
         return 1;
     }
-    std::sort(sources.begin(), sources.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    const std::vector<fs::path> sources(files.begin(), files.end());
 
     // Compile everything before writing anything, reporting every bad file.
     std::vector<levelrec> levels;

@@ -9,6 +9,7 @@
 
 #include "autoplayer.h"
 #include "dungeontool.h"
+#include "levelsource.h"
 
 namespace fs = std::filesystem;
 
@@ -26,11 +27,8 @@ struct named {
 std::vector<named> sources(const fs::path& dir)
 {
     std::vector<named> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".lvl")
-            out.push_back({e.path().filename().string(), e.path().string()});
-    std::sort(out.begin(), out.end(), [](const named& a, const named& b) { return a.name < b.name; });
+    for (const std::string& f : Levelsource::sourcefiles(dir.string()))
+        out.push_back({fs::path(f).filename().string(), f});
     return out;
 }
 

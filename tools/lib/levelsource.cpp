@@ -1,7 +1,9 @@
 // levelsource.cpp -- reading level sources (see docs/levels.md)
 #include "levelsource.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -285,6 +287,16 @@ source parse(const std::string& text, const std::string& file)
     }
     p.finish();
     return p.src;
+}
+
+std::vector<std::string> sourcefiles(const std::string& dir)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".lvl") out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 source parsefile(const std::string& path)

@@ -40,6 +40,10 @@ source parse(const std::string& text, const std::string& file);
 // Reads a source file. Throws error (line 0 when it cannot be read).
 source parsefile(const std::string& path);
 
+// The source files (*.lvl) of a directory, sorted by name: the order of the
+// levels. Empty when there are none or the directory cannot be read.
+std::vector<std::string> sourcefiles(const std::string& dir);
+
 // The level record of a source: objects made with the game's constructors,
 // resting on what is below them, filed in the cell holding their centre, listed
 // in the order written. Throws error for an object with no room where it lands.

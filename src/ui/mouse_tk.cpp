@@ -6,6 +6,7 @@
 
 #include "ui/mousehelp.h"
 #include "ui/rawmotion.h"
+#include "ui/recentre.h"
 #include "ui/tkapp.h"
 
 namespace Mouse {
@@ -14,25 +15,13 @@ namespace {
 
 // The player's moves come from XInput2 raw motion (ui/rawmotion.h) when the server
 // has it: warps make none, and the server never merges them away. Pointer motion
-// events then only bring the pointer back inside. Without raw motion they count too:
-// motion is counted from where the pointer was last seen, not from the centre:
-// a warp that cannot reach the centre (the window partly off the screen, or
-// shrunk under a centre taken earlier) then turns nothing, instead of turning
-// the same distance again at every warp. Events carry the serial of the last
-// request the server had done; the first one at or past the warp's own comes
-// after the warp put the pointer on its target. The server may merge the warp's
-// own motion with the player's moves that follow it, so that event counts from
-// the target, except the first warp after a start or a resize, which only
-// takes a reference.
+// events then only bring the pointer back inside. Without raw motion they count
+// too, as ui/recentre.h sorts them from the warps' own.
 struct mousestate {
     bool captured = false;  // between game_mode_on and game_mode_off
     bool commands = false;  // the Tcl commands exist
     bool raw = false;       // raw motion counts the moves in this game mode
-    bool seen = false;      // lastx, lasty hold a position
-    int lastx = 0, lasty = 0;
-    bool warping = false;  // a warp is on its way
-    unsigned long warpserial = 0;
-    int warpx = 0, warpy = 0;  // its target
+    Recentre::pointerstate pointer;
     std::function<void(int, int)> move;
     std::function<void()> button;
 };
@@ -64,37 +53,17 @@ void recentre()
 {
     int x = 0, y = 0;
     target(x, y);
-    st.warpx = x;
-    st.warpy = y;
-    st.warpserial = NextRequest(Tk_Display(Tkapp::top()));
-    st.warping = true;
+    Recentre::warped(st.pointer, x, y, NextRequest(Tk_Display(Tkapp::top())));
     warpmouse(x, y);
-}
-
-void moved(int dx, int dy)
-{
-    if (!st.raw) st.move(dx, dy);
 }
 
 void motion(int x, int y, unsigned long serial)
 {
-    if (st.warping && serial >= st.warpserial) {
-        st.warping = false;
-        if (st.seen && (x != st.warpx || y != st.warpy)) moved(x - st.warpx, y - st.warpy);
-        st.seen = true;
-        st.lastx = x;
-        st.lasty = y;
-        return;
-    }
-    if (st.seen && (x != st.lastx || y != st.lasty)) moved(x - st.lastx, y - st.lasty);
-    st.seen = true;
-    st.lastx = x;
-    st.lasty = y;
-    if (!st.warping) {
-        int tx = 0, ty = 0;
-        target(tx, ty);
-        if (x != tx || y != ty) recentre();
-    }
+    int tx = 0, ty = 0;
+    target(tx, ty);
+    const Recentre::step r = Recentre::motion(st.pointer, x, y, serial, tx, ty);
+    if (r.moved && !st.raw) st.move(r.dx, r.dy);
+    if (r.warp) recentre();
 }
 
 void makecommands()
@@ -110,7 +79,7 @@ void makecommands()
     // move of the player's, and the centre has moved too.
     Tkapp::command("vesk::configure", [](int objc, Tcl_Obj* const objv[]) {
         if (!st.captured || objc != 2 || std::string(Tcl_GetString(objv[1])) != ".") return;
-        st.seen = false;
+        Recentre::forget(st.pointer);
         recentre();
     });
     // The wheel is buttons 4 to 7 to X: scrolling must not fire.
@@ -129,7 +98,7 @@ void game_mode_on(std::function<void(int, int)> move, std::function<void()> butt
     st.button = std::move(button);
     grabmouse();
     st.captured = true;
-    st.seen = false;
+    Recentre::forget(st.pointer);
     // Merged motion events would hide where the warp landed among the
     // player's own moves.
     Tk_CollapseMotionEvents(Tk_Display(Tkapp::top()), 0);
@@ -151,7 +120,7 @@ void game_mode_off()
     if (st.raw) Rawmotion::stop();
     st.raw = false;
     st.captured = false;
-    st.warping = false;
+    st.pointer.warping = false;
     Tk_CollapseMotionEvents(Tk_Display(Tkapp::top()), 1);
     Tkapp::eval("bind . <Motion> {vesk::nothing}");
     Tkapp::eval("bind . <ButtonPress> {vesk::nothing}");

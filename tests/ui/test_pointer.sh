@@ -1,5 +1,5 @@
-# test_pointer.sh -- steering with the pointer where the window centre cannot be reached
-# (window partly off the screen, window shrunk in play)
+# test_pointer.sh -- the pointer back at the centre after quick moves, and steering where
+# the window centre cannot be reached (window partly off the screen, window shrunk in play)
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
@@ -39,12 +39,32 @@ steer_check()
     turn_check "$1, left" -100 -10 0.05
 }
 
+# --- quick moves: the server may merge a warp's own motion with the move that follows
+# it, which once left the pointer at the window's edge (a few rounds in a hundred)
+read -r WX WY WW WH <<<"$(ui_geometry "$UI_WIN")"
+CENTRE="$((WX + WW / 2)) $((WY + WH / 2))"
+ui_menu 0 0
+ui_wait_title "$UI_WIN" "$GAME_TITLE"
+sleep 0.5
+stuck=0
+for ((i = 0; i < 150; i++)); do
+    xdotool mousemove_relative -- -7 4 mousemove_relative 2000 2000
+    if ! ui_wait_for 2 eval '[ "$(ui_pointer)" = "$CENTRE" ]'; then
+        stuck=$((stuck + 1))
+        xdotool mousemove_relative -- -5 -5
+    fi
+done
+ui_check "150 quick moves past the edge: the pointer always comes back to the centre (stuck $stuck times)" \
+    [ "$stuck" = 0 ]
+xdotool key Escape
+ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
+
 # --- the window moved so that its centre is off the screen (1024 wide)
 xdotool windowmove "$UI_WIN" 640 0
 ui_wait_for 5 eval '[ "$(ui_geometry "$UI_WIN" | cut -d" " -f1)" = 640 ]'
 ui_check "the window is at x 640, its centre off the screen" [ "$(ui_geometry "$UI_WIN" | cut -d" " -f1)" = 640 ]
 ui_menu 0 0
-ui_check "Start there" ui_wait_title "$UI_WIN" "$GAME_TITLE"
+ui_check "Resume there" ui_wait_title "$UI_WIN" "$GAME_TITLE"
 steer_check "off the screen"
 xdotool key Escape
 ui_wait_title "$UI_WIN" "$PAUSED_TITLE"

@@ -10,13 +10,12 @@
 // blue background, with back faces culled as the level renderer does.
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "glxwindow.h"
 #include "guards/badguy_gl.h"
 #include "render/tex.h"
 
@@ -63,27 +62,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) {
-        std::fprintf(stderr, "guardview: no display\n");
-        return 1;
-    }
-    int attrs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 16, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                   GLX_BLUE_SIZE, 8, None};
-    XVisualInfo* vi = glXChooseVisual(dpy, DefaultScreen(dpy), attrs);
-    if (!vi) {
-        std::fprintf(stderr, "guardview: no visual\n");
-        return 1;
-    }
-    XSetWindowAttributes swa{};
-    swa.colormap = XCreateColormap(dpy, RootWindow(dpy, vi->screen), vi->visual, AllocNone);
-    Window win = XCreateWindow(dpy, RootWindow(dpy, vi->screen), 0, 0, size, size, 0, vi->depth, InputOutput,
-                               vi->visual, CWColormap, &swa);
-    XStoreName(dpy, win, "guardview");
-    XMapWindow(dpy, win);
-    XSync(dpy, False);
-    GLXContext ctx = glXCreateContext(dpy, vi, nullptr, True);
-    glXMakeCurrent(dpy, win, ctx);
+    glxwindow gw = openglxwindow("guardview", size, size);
+    if (!gw.dpy) return 1;
     glViewport(0, 0, size, size);
 
     // The game's start-up order: texture parameters first, then the figure.
@@ -119,8 +99,6 @@ int main(int argc, char** argv)
         }
     }
     std::printf("renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    glXMakeCurrent(dpy, None, nullptr);
-    glXDestroyContext(dpy, ctx);
-    XCloseDisplay(dpy);
+    closeglxwindow(gw);
     return 0;
 }

@@ -10,13 +10,12 @@
 // mid grey background, back faces culled as in the level renderer.
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "glxwindow.h"
 #include "objects/fixedobj_gl.h"
 #include "objects/freeobj_gl.h"
 #include "render/tex.h"
@@ -73,28 +72,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) {
-        std::fprintf(stderr, "objectview: no display\n");
-        return 1;
-    }
-    int attrs[] = {
-        GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 16, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-        None};
-    XVisualInfo* vi = glXChooseVisual(dpy, DefaultScreen(dpy), attrs);
-    if (!vi) {
-        std::fprintf(stderr, "objectview: no visual\n");
-        return 1;
-    }
-    XSetWindowAttributes swa{};
-    swa.colormap = XCreateColormap(dpy, RootWindow(dpy, vi->screen), vi->visual, AllocNone);
-    Window win = XCreateWindow(dpy, RootWindow(dpy, vi->screen), 0, 0, size, size, 0, vi->depth, InputOutput,
-                               vi->visual, CWColormap, &swa);
-    XStoreName(dpy, win, "objectview");
-    XMapWindow(dpy, win);
-    XSync(dpy, False);
-    GLXContext ctx = glXCreateContext(dpy, vi, nullptr, True);
-    glXMakeCurrent(dpy, win, ctx);
+    glxwindow gw = openglxwindow("objectview", size, size);
+    if (!gw.dpy) return 1;
     glViewport(0, 0, size, size);
 
     // The game's order: texture parameters, then bars and steps, then free objects.
@@ -135,8 +114,6 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-    glXMakeCurrent(dpy, None, nullptr);
-    glXDestroyContext(dpy, ctx);
-    XCloseDisplay(dpy);
+    closeglxwindow(gw);
     return 0;
 }

@@ -14,8 +14,6 @@
 // writes its two pictures as PPM to OUTDIR when given; the last line says how
 // many views were compared. Exit status 1 when any differs.
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
 
 #include <cmath>  // nextafter
 #include <cstdio>
@@ -25,6 +23,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "glxwindow.h"
 #include "main/game.h"
 #include "main/game_gl.h"
 #include "world/render_gl.h"
@@ -131,26 +130,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int views = argc > 2 ? std::atoi(argv[2]) : 30;
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) {
-        std::fprintf(stderr, "samepixels: no display\n");
-        return 2;
-    }
-    int attrs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 16, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                   GLX_BLUE_SIZE, 8, None};
-    XVisualInfo* vi = glXChooseVisual(dpy, DefaultScreen(dpy), attrs);
-    if (!vi) {
-        std::fprintf(stderr, "samepixels: no visual\n");
-        return 2;
-    }
-    XSetWindowAttributes swa{};
-    swa.colormap = XCreateColormap(dpy, RootWindow(dpy, vi->screen), vi->visual, AllocNone);
-    Window win = XCreateWindow(dpy, RootWindow(dpy, vi->screen), 0, 0, width, height, 0, vi->depth, InputOutput,
-                               vi->visual, CWColormap, &swa);
-    XMapWindow(dpy, win);
-    XSync(dpy, False);
-    GLXContext ctx = glXCreateContext(dpy, vi, nullptr, True);
-    glXMakeCurrent(dpy, win, ctx);
+    glxwindow gw = openglxwindow("samepixels", width, height);
+    if (!gw.dpy) return 2;
 
     static gamerec g = Game::load_newgame({argv[1]});
     Game::init();
@@ -264,8 +245,6 @@ int main(int argc, char** argv)
         }
     }
     std::printf("%d views compared, %d differ\n", r.compared, r.failed);
-    glXMakeCurrent(dpy, None, nullptr);
-    glXDestroyContext(dpy, ctx);
-    XCloseDisplay(dpy);
+    closeglxwindow(gw);
     return r.failed ? 1 : 0;
 }

@@ -49,6 +49,7 @@ gamerec load_newgame(const std::vector<std::string>& args)
     g.vesk = freshplayer(g.levels.at(0));
     g.current = 0;
     g.time = 0.0;
+    settle(g);
     return g;
 }
 
@@ -58,6 +59,8 @@ void newgame_in_place(gamerec& g)
     g.vesk = freshplayer(levels.at(0));
     g.current = 0;
     g.levels = std::move(levels);
+    g.pace.leftover = 0.0;
+    settle(g);
 }
 
 double now()

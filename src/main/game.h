@@ -8,11 +8,22 @@
 #include "player/vesk.h"
 #include "world/level.h"
 
+// How measured time becomes world updates. Off (the record's default), every
+// tick plays one update of the measured time; on, the world moves in fixed
+// steps, the same on every machine (Game::advance).
+struct pacerec {
+    bool steady = false;
+    double leftover = 0.0;                      // measured seconds not yet played
+    double played = 0.0;                        // seconds of world time the last advance played
+    double lastx = 0.0, lasty = 0.0, lastz = 0.0;  // the player's box centre before the last step
+};
+
 struct gamerec {
     double time = 0.0;   // time of day of the last frame or resume, seconds
     veskrec vesk;
     int current = 0;     // index in levels
     std::vector<levelrec> levels;
+    pacerec pace;        // not part of a game: the frame driver's own
 };
 
 enum class gameresult : int { playing = 0, won = 1, lost = 2, caught = 3, nextlevel = 4 };
@@ -33,9 +44,28 @@ void newgame_in_place(gamerec& g);
 // The time of day in seconds, microsecond resolution.
 double now();
 
-// One frame of the time since the last one. Under 10 ms nothing happens and
-// the time counts in the next frame (friction would push instead of damp).
+// The steady pace: one world update every steptime seconds of measured time,
+// and at most maxcatchup of it played in one tick (the rest of a longer hitch,
+// a suspended laptop say, is dropped rather than played unseen).
+constexpr double steptime = 0.02;
+constexpr double maxcatchup = 0.2;
+
+// One tick: the time since the last one, played by advance. Without the
+// steady pace a tick under 10 ms plays nothing and its time counts in the
+// next (ground friction 0.01/dt would push instead of damp).
 gameresult update(gamerec& g);
+// Plays `elapsed` measured seconds as the pace says: steady, whole steps of
+// steptime (none, one or several; the remainder waits in pace.leftover, and
+// after a step that ends play the rest is dropped); otherwise one step of
+// elapsed. Returns the first result that is not `playing`, else `playing`.
+gameresult advance(gamerec& g, double elapsed);
+// The player as drawn: with the steady pace the box centre lies between the
+// last two steps by the share of a step waiting in leftover, so the eye moves
+// smoothly whatever the frame rate; heading and pitch are the current ones.
+veskrec drawnplayer(const gamerec& g);
+// Forgets the position before the last step: the eye is drawn where the
+// player is (after a jump in place such as a new game or a capture).
+void settle(gamerec& g);
 // One frame of dt seconds: all of update but the clock reading. A frame with
 // no positive dt does nothing (the clock was set back). After a win or a loss
 // the new game's levels come from newlevels when given, else from the files.

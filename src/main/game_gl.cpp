@@ -34,16 +34,17 @@ void render(gamerec& g, int width, int height, const std::function<void()>& swap
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const int border = width / 20;
     levelrec& level = g.levels.at(static_cast<std::size_t>(g.current));
+    const veskrec seen = drawnplayer(g);
     if (grey) glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
-    Level::render(level, g.vesk, width, height, border, lighting, textured, grey, grey ? 0.03 : 0.0);
+    Level::render(level, seen, width, height, border, lighting, textured, grey, grey ? 0.03 : 0.0);
     if (grey) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glColorMask(GL_FALSE, GL_FALSE, GL_TRUE, GL_FALSE);
-        Level::render(level, g.vesk, width, height, border, lighting, textured, grey, -0.03);
+        Level::render(level, seen, width, height, border, lighting, textured, grey, -0.03);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     }
     Brightness::apply(brightness);
-    Vesk::render(g.vesk, width, height, border, grey);
+    Vesk::render(seen, width, height, border, grey);
     if (Level::frameprobe) Level::frameprobe(Level::section_panels);
     swapbuffers();
 }

@@ -1,6 +1,8 @@
 // gameupdate.cpp -- one frame of play, level progression, the fire button, resume and restart
 #include "main/game.h"
 
+#include <algorithm>  // min, clamp
+
 #include "world/update.h"
 
 namespace Game {
@@ -56,10 +58,60 @@ gameresult update(gamerec& g)
     // Ground friction is 0.01/dt for the player and 0.008/dt for a guard: a
     // shorter frame, as the first tick after Start or Resume can be, would
     // multiply their speed instead of damping it. Such a frame is not played
-    // and its time counts in the next one.
-    if (dt >= 0.0 && dt < shortestframe) return gameresult::playing;
+    // and its time counts in the next one. Steady steps are never that short.
+    if (!g.pace.steady && dt >= 0.0 && dt < shortestframe) {
+        g.pace.played = 0.0;
+        return gameresult::playing;
+    }
     g.time = t;
-    return step(g, dt);
+    return advance(g, dt);
+}
+
+gameresult advance(gamerec& g, double elapsed)
+{
+    pacerec& p = g.pace;
+    p.played = 0.0;
+    if (!p.steady) {
+        settle(g);
+        if (elapsed > 0.0) p.played = elapsed;
+        return step(g, elapsed);
+    }
+    if (!(elapsed > 0.0)) return gameresult::playing;  // the clock was set back
+    p.leftover = std::min(p.leftover + elapsed, maxcatchup);
+    while (p.leftover >= steptime) {
+        p.leftover = p.leftover - steptime;
+        p.lastx = g.vesk.box.x;
+        p.lasty = g.vesk.box.y;
+        p.lastz = g.vesk.box.z;
+        const gameresult r = step(g, steptime);
+        p.played = p.played + steptime;
+        if (r != gameresult::playing) {
+            // Play stops here: the rest of the tick is not played after the box.
+            p.leftover = 0.0;
+            settle(g);
+            return r;
+        }
+    }
+    return gameresult::playing;
+}
+
+veskrec drawnplayer(const gamerec& g)
+{
+    veskrec v = g.vesk;
+    const pacerec& p = g.pace;
+    if (!p.steady) return v;
+    const double share = std::clamp(p.leftover / steptime, 0.0, 1.0);
+    v.box.x = p.lastx + (v.box.x - p.lastx) * share;
+    v.box.y = p.lasty + (v.box.y - p.lasty) * share;
+    v.box.z = p.lastz + (v.box.z - p.lastz) * share;
+    return v;
+}
+
+void settle(gamerec& g)
+{
+    g.pace.lastx = g.vesk.box.x;
+    g.pace.lasty = g.vesk.box.y;
+    g.pace.lastz = g.vesk.box.z;
 }
 
 void pressbutton(gamerec& g, int)

@@ -170,6 +170,16 @@ void applyfullscreen()
     Tkapp::evalv({"wm", "attributes", ".", "-fullscreen", state().settings.fullscreen ? "1" : "0"});
 }
 
+// Switched while paused: whatever the old pace had waiting is not played.
+void applypace()
+{
+    uistate& st = state();
+    if (!st.game) return;
+    st.game->pace.steady = st.settings.steadypace;
+    st.game->pace.leftover = 0.0;
+    Game::settle(*st.game);
+}
+
 void savesettings()
 {
     uistate& st = state();
@@ -199,6 +209,9 @@ void setoption(const std::string& name)
     else if (name == "fullscreen") {
         s.fullscreen = on;
         applyfullscreen();
+    } else if (name == "steadypace") {
+        s.steadypace = on;
+        applypace();
     } else if (name == "mousespeed" && value.size() == 1 && value[0] >= '0' && value[0] <= '4')
         s.mousespeed = value[0] - '0';
     else if (name == "brightness" && value.size() == 1 && value[0] >= '0' &&
@@ -230,8 +243,11 @@ void loadsettings()
     Tkapp::evalv({"set", "::fullscreenvar", onoff(s.fullscreen)});
     Tkapp::evalv({"set", "::mousespeedvar", std::to_string(s.mousespeed)});
     Tkapp::evalv({"set", "::brightnessvar", std::to_string(s.brightness)});
+    Tkapp::evalv({"set", "::steadypacevar", onoff(s.steadypace)});
     if (s.fullscreen) applyfullscreen();
 }
+
+void usesettings() { applypace(); }
 
 void makecommands()
 {
@@ -304,6 +320,7 @@ void makemenu(bool first)
         addradio(options + ".brightness", brightnesslabels[i], "brightnessvar", i, "brightness");
     addcheck(options, "Full screen", "fullscreenvar", "fullscreen");
     Tkapp::evalv({options, "entryconfigure", "last", "-accelerator", "F11"});
+    addcheck(options, "Steady pace", "steadypacevar", "steadypace");
 
     addmenu(menubar, "help", "Help");
     const std::string help = menubar + ".help.menu";

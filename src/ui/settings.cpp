@@ -62,6 +62,7 @@ bool apply(settingsrec& s, const std::string& name, const std::string& value)
     if (name == "mousespeed") return speed(value, s.mousespeed);
     if (name == "brightness") return level(value, s.brightness);
     if (name == "fullscreen") return onoff(value, s.fullscreen);
+    if (name == "steadypace") return onoff(value, s.steadypace);
     return false;
 }
 
@@ -166,6 +167,7 @@ std::string format(const settingsrec& s)
     t += std::string("mousespeed ") + speedtexts[s.mousespeed] + "\n";
     t += "brightness " + std::to_string(s.brightness) + "\n";
     t += std::string("fullscreen ") + oo(s.fullscreen) + "\n";
+    t += std::string("steadypace ") + oo(s.steadypace) + "\n";
     return t;
 }
 

@@ -17,6 +17,7 @@ struct settingsrec {
     int mousespeed = 2;        // index into Settings::speeds
     int brightness = 0;        // 0 "Normal", 1 and 2 brighter
     bool fullscreen = false;
+    bool steadypace = true;    // the world in fixed steps (Game::advance); off: one update per tick
 };
 
 namespace Settings {

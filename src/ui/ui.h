@@ -7,7 +7,8 @@
 //   vesk-trace: menu LABEL heading=H pitch=P ...  the menu bar shown, LABEL its first entry
 //   vesk-trace: move DX DY heading=H pitch=P ...  each pointer motion that reaches the player
 //   vesk-trace: frame DT heading=H pitch=P ...  after each frame's update in game
-//                                               mode, DT the time it played
+//                                               mode, DT the world time it played (with
+//                                               the steady pace 0 or whole steps)
 // where "..." is "x=X y=Y z=Z charge=C", the player's position and Dematterizer charge.
 //   vesk-trace: focusout WINDOW MODE DETAIL    each FocusOut seen in game mode
 // Without it nothing is written.

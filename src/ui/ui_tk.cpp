@@ -80,11 +80,10 @@ void tick(ClientData)
         uistate& st = state();
         if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (st.paused || !togl()) return;
-        const double before = st.game->time;
         gameresult result = Game::update(*st.game);
         if (st.tracing) {
             char what[40];
-            std::snprintf(what, sizeof what, "frame %.6f", st.game->time - before);
+            std::snprintf(what, sizeof what, "frame %.6f", st.game->pace.played);
             trace(what);
         }
         if (result != gameresult::playing) {
@@ -145,6 +144,7 @@ void init(const char* argv0)
 void startup(gamerec& game)
 {
     state().game = &game;
+    usesettings();
     Tkapp::eval("package require Togl 2.0");
     Tkapp::evalv({"togl", drawingarea, "-width", "800", "-height", "600", "-rgba", "true", "-double", "true",
                   "-depth", "true"});

@@ -26,5 +26,7 @@ void trace(const char* what);
 void makecommands();
 // Reads the settings file into the state and the menus' variables (menu_tk.cpp).
 void loadsettings();
+// Hands the settings that change play to the game record, once it exists.
+void usesettings();
 
 }  // namespace Ui

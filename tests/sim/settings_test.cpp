@@ -12,15 +12,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The fields as one comparable string: L T S I speed brightness F.
+// The fields as one comparable string: L T S I speed brightness F P.
 std::string fields(const settingsrec& s)
 {
     return std::to_string(s.lighting) + std::to_string(s.textures) + std::to_string(s.stereo) +
            std::to_string(s.invertmouse) + " " + std::to_string(s.mousespeed) + " " +
-           std::to_string(s.brightness) + " " + std::to_string(s.fullscreen);
+           std::to_string(s.brightness) + " " + std::to_string(s.fullscreen) + " " +
+           std::to_string(s.steadypace);
 }
 
-const std::string defaults = "1100 2 0 0";
+const std::string defaults = "1100 2 0 0 1";
 
 TEST(Settings, ParseTable)
 {
@@ -35,14 +36,14 @@ TEST(Settings, ParseTable)
         {"comments and blank lines", "# mine\n\n   \n", defaults, false},
         {"every setting changed",
          "lighting off\ntextures off\nstereo on\ninvertmouse on\nmousespeed 0.5\nbrightness 2\nfullscreen "
-         "on\n",
-         "0011 0 2 1", false},
-        {"CRLF and no final newline", "stereo on\r\nmousespeed 1.5", "1110 3 0 0", false},
-        {"the last of two wins", "brightness 1\nbrightness 2\n", "1100 2 2 0", false},
-        {"other speeds", "mousespeed 0.75\n", "1100 1 0 0", false},
-        {"speed written otherwise", "mousespeed 2.0\n", "1100 4 0 0", false},
-        {"unknown name, rest kept", "colour blue\nstereo on\n", "1110 2 0 0", true},
-        {"speed out of range", "mousespeed 3\ninvertmouse on\n", "1101 2 0 0", true},
+         "on\nsteadypace off\n",
+         "0011 0 2 1 0", false},
+        {"CRLF and no final newline", "stereo on\r\nmousespeed 1.5", "1110 3 0 0 1", false},
+        {"the last of two wins", "brightness 1\nbrightness 2\n", "1100 2 2 0 1", false},
+        {"other speeds", "mousespeed 0.75\n", "1100 1 0 0 1", false},
+        {"speed written otherwise", "mousespeed 2.0\n", "1100 4 0 0 1", false},
+        {"unknown name, rest kept", "colour blue\nstereo on\n", "1110 2 0 0 1", true},
+        {"speed out of range", "mousespeed 3\ninvertmouse on\n", "1101 2 0 0 1", true},
         {"speed not a number", "mousespeed fast\n", defaults, true},
         {"speed nan", "mousespeed nan\n", defaults, true},
         {"speed with junk after", "mousespeed 1x\n", defaults, true},
@@ -56,9 +57,9 @@ TEST(Settings, ParseTable)
                      "ELF\x02\x01\x00\x00\xff\xfe\n\x00\x00stereo on\n",
                      23),
          defaults, true},
-        {"junk then a good line", std::string("\x00\x01\x02\nstereo on\n", 14), "1110 2 0 0", true},
+        {"junk then a good line", std::string("\x00\x01\x02\nstereo on\n", 14), "1110 2 0 0 1", true},
         {"truncated value", "lighting o", defaults, true},
-        {"very long line", std::string(100000, 'x') + "\nstereo on\n", "1110 2 0 0", true},
+        {"very long line", std::string(100000, 'x') + "\nstereo on\n", "1110 2 0 0 1", true},
     };
     for (const row& r : rows) {
         Settings::readresult got = Settings::parse(r.text, "/some/settings");
@@ -105,6 +106,7 @@ TEST_F(SettingsFiles, WriteThenReadKeepsEverything)
     s.mousespeed = 4;
     s.brightness = 1;
     s.fullscreen = true;
+    s.steadypace = false;
     EXPECT_EQ(Settings::write(p, s), "");
     Settings::readresult r = Settings::read(p);
     EXPECT_EQ(r.warning, "");

@@ -19,12 +19,25 @@ double clampaxis(double v, double limit) { return std::clamp(v, -limit, limit); 
 
 }  // namespace
 
+namespace {
+// One generator for the whole process, never seeded: every run jumps alike.
+std::mt19937 gen;
+std::uint64_t drawn = 0;
+}  // namespace
+
 double random01()
 {
-    // One generator for the whole process, never seeded: every run jumps alike.
-    static std::mt19937 gen;
-    static std::uniform_real_distribution<double> dist(0.0, 1.0);
-    return dist(gen);
+    ++drawn;
+    return std::uniform_real_distribution<double>(0.0, 1.0)(gen);
+}
+
+std::uint64_t draws() { return drawn; }
+
+void setdraws(std::uint64_t n)
+{
+    gen = std::mt19937();
+    drawn = 0;
+    for (std::uint64_t i = 0; i < n; ++i) random01();
 }
 
 ::actionpair actionpair(badguyrec& g) { return {&g.box, outcome::caught}; }

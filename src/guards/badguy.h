@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "player/vesk.h"
@@ -14,4 +15,9 @@ void update(badguyrec& g, double dt, const std::vector<const box*>& obstacles, c
 actionpair actionpair(badguyrec& g);
 // The process-wide generator of the jump decisions: uniform in [0, 1), never seeded.
 double random01();
+// How many draws it has made since the process started (or the last setdraws);
+// setdraws(n) puts it where it stands after n draws, so a game carried on from
+// a save or a demo jumps where the unbroken one would.
+std::uint64_t draws();
+void setdraws(std::uint64_t n);
 }  // namespace Badguy

@@ -409,4 +409,19 @@ TEST(BadguyScenario, FollowsTheTrailRoundTheCornerAndCatchesAPlayerStandingStill
     }
 }
 
+// A game carried on from a save or a demo must draw what the unbroken one would.
+TEST(Badguy, DrawsCanBePutBackWhereTheyStood)
+{
+    const std::uint64_t start = Badguy::draws();
+    for (int i = 0; i < 37; ++i) Badguy::random01();
+    EXPECT_EQ(Badguy::draws(), start + 37);
+    const double next[3] = {Badguy::random01(), Badguy::random01(), Badguy::random01()};
+    Badguy::setdraws(start + 37);
+    EXPECT_EQ(Badguy::draws(), start + 37);
+    for (double v : next) EXPECT_EQ(Badguy::random01(), v);
+    Badguy::setdraws(0);
+    std::mt19937 fresh;  // the process's first draw is the default generator's
+    EXPECT_EQ(Badguy::random01(), std::uniform_real_distribution<double>(0.0, 1.0)(fresh));
+}
+
 }  // namespace

@@ -8,7 +8,7 @@ PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
             libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils \
             clang libclang-rt-14-dev desktop-file-utils jq openbox \
-            git debhelper dpkg-dev lintian appstream
+            git debhelper dpkg-dev lintian appstream weston xwayland twm
 
 ASAN_BUILD ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined

@@ -9,7 +9,8 @@ namespace Mouse {
 // pointer motion and button presses on the main window: each move of the
 // player's pointer by (dx, dy) pixels calls move(dx, dy), a motion away from the
 // centre warps the pointer back; a button press calls button. The moves are the
-// XInput2 raw motion where the server has it, else the pointer's motion events.
+// XInput2 raw motion of relative devices where the server has it, else (and once an
+// absolute device moves) the pointer's motion events, counted on the screen.
 void game_mode_on(std::function<void(int dx, int dy)> move, std::function<void()> button);
 // Releases the pointer and binds motion and button presses to nothing.
 // Does nothing unless game_mode_on is in force.

@@ -6,6 +6,7 @@
 
 #include <cmath>    // trunc
 #include <cstdlib>  // getenv
+#include <map>
 
 #include "ui/tkapp.h"
 
@@ -22,16 +23,45 @@ struct rawstate {
     int opcode = 0;  // XInputExtension's major opcode
     int master = 0;  // the master pointer whose motion counts
     bool counting = false;
-    double restx = 0, resty = 0;  // fractions of a pixel not passed on yet
+    std::map<int, bool> absolute;  // slave device id -> reports positions
+    double restx = 0, resty = 0;   // fractions of a pixel not passed on yet
     std::function<void(int, int)> moved;
+    std::function<void()> refused;
 };
 rawstate st;
+
+bool hasabsoluteaxes(const XIDeviceInfo& d)
+{
+    for (int k = 0; k < d.num_classes; k++) {
+        const auto* v = reinterpret_cast<const XIValuatorClassInfo*>(d.classes[k]);
+        if (v->type == XIValuatorClass && v->number < 2 && v->mode == XIModeAbsolute) return true;
+    }
+    return false;
+}
+
+// Which devices report positions: all of them at each start, and again when an event
+// comes from a device not seen then (plugged in during play). All devices, never one by
+// its id: a device gone meanwhile would be an X error.
+void learndevices()
+{
+    int n = 0;
+    XIDeviceInfo* info = XIQueryDevice(st.display, XIAllDevices, &n);
+    for (int i = 0; i < n; i++) st.absolute[info[i].deviceid] = hasabsoluteaxes(info[i]);
+    if (info) XIFreeDeviceInfo(info);
+}
+
+bool isabsolute(int device)
+{
+    if (!st.absolute.count(device)) learndevices();
+    return st.absolute.emplace(device, false).first->second;
+}
 
 // Reads everything queued; the batch's whole pixels go to moved.
 void readevents(ClientData, int)
 {
     Tkapp::guarded([] {
         double dx = 0, dy = 0;
+        bool positions = false;
         while (XPending(st.display) > 0) {
             XEvent e;
             XNextEvent(st.display, &e);
@@ -40,15 +70,24 @@ void readevents(ClientData, int)
                 continue;
             if (c->evtype == XI_RawMotion && st.counting) {
                 const auto* r = static_cast<const XIRawEvent*>(c->data);
-                const double* v = r->valuators.values;
-                for (int axis = 0; axis < 2 && axis < r->valuators.mask_len * 8; axis++) {
-                    if (!XIMaskIsSet(r->valuators.mask, axis)) continue;
-                    (axis == 0 ? dx : dy) += *v++;
+                if (isabsolute(r->sourceid)) {
+                    positions = true;
+                } else {
+                    const double* v = r->valuators.values;
+                    for (int axis = 0; axis < 2 && axis < r->valuators.mask_len * 8; axis++) {
+                        if (!XIMaskIsSet(r->valuators.mask, axis)) continue;
+                        (axis == 0 ? dx : dy) += *v++;
+                    }
                 }
             }
             XFreeEventData(st.display, c);
         }
         if (!st.counting) return;
+        if (positions) {
+            stop();
+            st.refused();
+            return;
+        }
         st.restx += dx;
         st.resty += dy;
         const int x = static_cast<int>(std::trunc(st.restx)), y = static_cast<int>(std::trunc(st.resty));
@@ -78,23 +117,6 @@ void open()
     Tcl_CreateFileHandler(ConnectionNumber(d), TCL_READABLE, readevents, nullptr);
 }
 
-// Raw events of a device with absolute axes carry positions, not moves.
-bool allrelative()
-{
-    int n = 0;
-    XIDeviceInfo* info = XIQueryDevice(st.display, XIAllDevices, &n);
-    bool relative = true;
-    for (int i = 0; i < n; i++) {
-        if (info[i].use != XISlavePointer || info[i].attachment != st.master) continue;
-        for (int k = 0; k < info[i].num_classes; k++) {
-            const auto* v = reinterpret_cast<const XIValuatorClassInfo*>(info[i].classes[k]);
-            if (v->type == XIValuatorClass && v->number < 2 && v->mode == XIModeAbsolute) relative = false;
-        }
-    }
-    XIFreeDeviceInfo(info);
-    return relative;
-}
-
 void select(bool on)
 {
     unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
@@ -109,12 +131,15 @@ void select(bool on)
 
 }  // namespace
 
-bool start(std::function<void(int, int)> moved)
+bool start(std::function<void(int, int)> moved, std::function<void()> refused)
 {
     if (!st.tried) open();
-    if (!st.display || !allrelative()) return false;
+    if (!st.display) return false;
+    st.absolute.clear();
+    learndevices();
     select(true);
     st.moved = std::move(moved);
+    st.refused = std::move(refused);
     st.restx = st.resty = 0;
     st.counting = true;
     return true;

@@ -31,16 +31,19 @@ void warped(pointerstate& s, int x, int y, unsigned long serial)
 // the same distance again at every warp. The server may merge the warp's own
 // motion with the player's moves that follow it: that landing counts from the
 // target, and the pointer, still off the centre, is sent back again. The first
-// landing after a start or a resize only takes a reference.
-step motion(pointerstate& s, int x, int y, unsigned long serial, int tx, int ty)
+// landing after a start or a resize only takes a reference. Moves are counted on the
+// screen: a window manager may move the window under a still pointer (weston's does
+// after full screen, with no configure event of ours), which moves nobody's hand.
+step motion(pointerstate& s, int x, int y, int ox, int oy, unsigned long serial, int tx, int ty)
 {
     step r;
     const bool seen = s.seen;
     s.seen = true;
+    const int sx = x + ox, sy = y + oy;
     if (s.warping && serial >= s.warpserial) {
         s.warping = false;
-        s.lastx = x;
-        s.lasty = y;
+        s.lastx = sx;
+        s.lasty = sy;
         if (x == s.warpx && y == s.warpy) {
             s.misses = 0;
             return r;
@@ -52,9 +55,9 @@ step motion(pointerstate& s, int x, int y, unsigned long serial, int tx, int ty)
         }
         return r;
     }
-    if (seen && (x != s.lastx || y != s.lasty)) r = {true, x - s.lastx, y - s.lasty, false};
-    s.lastx = x;
-    s.lasty = y;
+    if (seen && (sx != s.lastx || sy != s.lasty)) r = {true, sx - s.lastx, sy - s.lasty, false};
+    s.lastx = sx;
+    s.lasty = sy;
     r.warp = !s.warping && (x != tx || y != ty);
     return r;
 }

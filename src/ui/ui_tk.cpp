@@ -14,6 +14,7 @@
 #include "ui/helptext.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
+#include "ui/windowplace.h"
 
 namespace Ui {
 
@@ -133,6 +134,7 @@ void trace(const char* what)
 void init(const char* argv0)
 {
     Tkapp::open(argv0);
+    Windowplace::keep();
     const char* t = std::getenv("VESK_TRACE");
     state().tracing = t && !std::strcmp(t, "1");
     Tkapp::evalv({"wm", "title", ".", "Spaceman Vesk in Escape from Droon"});

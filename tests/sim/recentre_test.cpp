@@ -22,7 +22,7 @@ std::string show(const Recentre::step& r)
 pointerstate warpedfrom(int x, int y, unsigned long serial)
 {
     pointerstate s;
-    Recentre::motion(s, x, y, 1, cx, cy);
+    Recentre::motion(s, x, y, 0, 0, 1, cx, cy);
     Recentre::warped(s, cx, cy, serial);
     return s;
 }
@@ -47,27 +47,27 @@ TEST(Recentre, MotionEvents)
     };
     for (const row& r : rows) {
         pointerstate s = warpedfrom(410, 300, 10);
-        EXPECT_EQ(show(Recentre::motion(s, r.x, r.y, r.serial, cx, cy)), r.expect) << r.what;
+        EXPECT_EQ(show(Recentre::motion(s, r.x, r.y, 0, 0, r.serial, cx, cy)), r.expect) << r.what;
     }
 }
 
 TEST(Recentre, AMoveAwayFromTheCentreWarpsBackAndOnlyOnce)
 {
     pointerstate s;
-    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 1, cx, cy)), "-") << "first sight is a reference";
-    EXPECT_EQ(show(Recentre::motion(s, 410, 300, 2, cx, cy)), "10 0 +warp");
+    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 0, 0, 1, cx, cy)), "-") << "first sight is a reference";
+    EXPECT_EQ(show(Recentre::motion(s, 410, 300, 0, 0, 2, cx, cy)), "10 0 +warp");
     Recentre::warped(s, cx, cy, 3);
-    EXPECT_EQ(show(Recentre::motion(s, 420, 305, 2, cx, cy)), "10 5") << "a warp is on its way";
-    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 3, cx, cy)), "-");
-    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 4, cx, cy)), "-") << "still at the centre";
+    EXPECT_EQ(show(Recentre::motion(s, 420, 305, 0, 0, 2, cx, cy)), "10 5") << "a warp is on its way";
+    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 0, 0, 3, cx, cy)), "-");
+    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 0, 0, 4, cx, cy)), "-") << "still at the centre";
 }
 
 TEST(Recentre, AMergedLandingIsSentBackUntilItReachesTheCentre)
 {
     pointerstate s = warpedfrom(cx - 7, cy + 4, 10);
-    EXPECT_EQ(show(Recentre::motion(s, 799, 599, 11, cx, cy)), "399 299 +warp");
+    EXPECT_EQ(show(Recentre::motion(s, 799, 599, 0, 0, 11, cx, cy)), "399 299 +warp");
     Recentre::warped(s, cx, cy, 12);
-    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 12, cx, cy)), "-");
+    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 0, 0, 12, cx, cy)), "-");
     EXPECT_FALSE(s.warping);
 }
 
@@ -77,7 +77,7 @@ TEST(Recentre, ATargetOutOfReachIsNotChasedForever)
     pointerstate s = warpedfrom(410, 300, 10);
     int warps = 0;
     for (unsigned long serial = 10; serial < 20; serial += 2) {
-        const Recentre::step r = Recentre::motion(s, cx - 20, cy, serial, cx, cy);
+        const Recentre::step r = Recentre::motion(s, cx - 20, cy, 0, 0, serial, cx, cy);
         if (!r.warp) break;
         ++warps;
         Recentre::warped(s, cx, cy, serial + 2);
@@ -85,11 +85,11 @@ TEST(Recentre, ATargetOutOfReachIsNotChasedForever)
     EXPECT_EQ(warps, 2);
     // The player's own move still brings a warp, and a landing on the centre
     // makes landings count again.
-    EXPECT_EQ(show(Recentre::motion(s, cx - 10, cy, 30, cx, cy)), "10 0 +warp");
+    EXPECT_EQ(show(Recentre::motion(s, cx - 10, cy, 0, 0, 30, cx, cy)), "10 0 +warp");
     Recentre::warped(s, cx, cy, 31);
-    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 31, cx, cy)), "-");
+    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 0, 0, 31, cx, cy)), "-");
     Recentre::warped(s, cx, cy, 32);
-    EXPECT_EQ(show(Recentre::motion(s, 799, 599, 32, cx, cy)), "399 299 +warp");
+    EXPECT_EQ(show(Recentre::motion(s, 799, 599, 0, 0, 32, cx, cy)), "399 299 +warp");
 }
 
 TEST(Recentre, TheFirstLandingAfterForgettingOnlyTakesAReference)
@@ -97,9 +97,22 @@ TEST(Recentre, TheFirstLandingAfterForgettingOnlyTakesAReference)
     pointerstate s = warpedfrom(410, 300, 10);
     Recentre::forget(s);
     Recentre::warped(s, cx, cy, 11);
-    EXPECT_EQ(show(Recentre::motion(s, 500, 350, 11, cx, cy)), "- +warp");
+    EXPECT_EQ(show(Recentre::motion(s, 500, 350, 0, 0, 11, cx, cy)), "- +warp");
     Recentre::warped(s, cx, cy, 12);
-    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 12, cx, cy)), "-");
+    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 0, 0, 12, cx, cy)), "-");
+}
+
+// A window manager moves the window 32 px under the pointer after the warp landed
+// (weston's does on leaving full screen): the pointer's place in the window changes by
+// 32 px, but only the player's 10 px are a move.
+TEST(Recentre, AWindowMovedUnderAStillPointerTurnsNothing)
+{
+    pointerstate s;
+    Recentre::motion(s, cx, cy, -32, 0, 1, cx, cy);
+    EXPECT_EQ(show(Recentre::motion(s, cx - 32 + 10, cy, 0, 0, 2, cx, cy)), "10 0 +warp");
+    Recentre::warped(s, cx, cy, 3);
+    EXPECT_EQ(show(Recentre::motion(s, cx, cy, 0, 0, 3, cx, cy)), "-");
+    EXPECT_EQ(show(Recentre::motion(s, cx + 5, cy - 3, 0, 0, 4, cx, cy)), "5 -3 +warp");
 }
 
 }  // namespace

@@ -31,6 +31,12 @@
 #   ui_finish                     print the summary and exit 0 or 1
 #   ui_start_xvfb [WxHxD]         start Xvfb on a display it picks itself (default 1024x768x24), wait
 #                                 until it answers, export DISPLAY; its log is UI_TMP/xvfb.log
+#   ui_start_wm openbox|twm       start that window manager on the display, by pid (UI_WM_PID)
+#   ui_start_weston               after ui_start_xvfb: weston (X11 backend, as big as the Xvfb
+#                                 screen) nested in it, with Xwayland. DISPLAY becomes
+#                                 Xwayland's; UI_INPUT stays the Xvfb's, where xdotool sends keys
+#                                 and pointer moves for weston to pass on (ui_key, ui_move,
+#                                 ui_click and ui_nudge do); weston's log is UI_TMP/weston.log
 #   ui_fixture_dungeon [OUTDIR]   vesk-dungeon build of the fixture source (once per script)
 #   ui_start_game ARGS...         start BUILD/vesk (or $UI_VESK when set, e.g. a debug
 #                                 wrapper) in the background, wait for its window titled
@@ -46,6 +52,7 @@
 #   ui_children WID               "ID X Y W H" per child window, X Y relative to WID
 #   ui_move WID X Y               move the pointer to (X, Y) inside WID
 #   ui_click WID X Y [BUTTON]     move there and click (default button 1)
+#   ui_nudge DX DY                move the pointer by (DX, DY), as a player's hand does
 #   ui_key KEY...                 xdotool key names (Escape, Up, KP_Insert, Return, ...)
 #   ui_focus WID                  give WID the keyboard focus (XSetInputFocus)
 #   ui_menubuttons                "ID X Y W H" of the menu bar's buttons, left to right
@@ -53,7 +60,8 @@
 #                                 (0 = Game, 1 = Options, 2 = Help) and invoke its
 #                                 ENTRY_INDEX-th entry (0 = first) with the keyboard
 #   ui_shot NAME [WID]            screenshot (root window, or WID) to UI_SHOTS/NAME.png;
-#                                 prints the path
+#                                 prints the path. Under weston the root is the Xvfb's, which
+#                                 shows weston's whole output (Xwayland's own root shows nothing)
 #   ui_pixel PNG X Y              "R G B" (0..255) of one pixel
 #   ui_mean PNG X Y W H           "R G B" mean of a rectangle, rounded
 #   ui_near "R G B" "R G B" TOL   true when every channel differs by at most TOL
@@ -71,7 +79,8 @@
 #   ui_close WID                  ask WID to close as a window manager's close button does
 #
 # Needs: Xvfb, xdotool, xdpyinfo, xwininfo, import and convert (imagemagick), g++ and
-# Xlib headers (for tests/ui/xprobe.cpp, built into BUILD_DIR on first use).
+# Xlib headers (for tests/ui/xprobe.cpp, built into BUILD_DIR on first use); weston and
+# Xwayland for ui_start_weston, openbox or twm for ui_start_wm.
 
 TITLE="Spaceman Vesk in Escape from Droon"
 GAME_TITLE="$TITLE (press Escape for pause and game menu)"
@@ -79,8 +88,11 @@ PAUSED_TITLE="$TITLE (paused)"
 UI_FAILS=0
 UI_CHECKS=0
 UI_XVFB_PID=
+UI_WESTON_PID=
+UI_WM_PID=
 UI_GAME_PID=
 UI_WIN=
+UI_INPUT=
 
 ui_init()
 {
@@ -107,6 +119,8 @@ ui_init()
 ui_cleanup()
 {
     ui_stop_pid "$UI_GAME_PID"
+    ui_stop_pid "$UI_WM_PID"
+    ui_stop_pid "$UI_WESTON_PID"
     ui_stop_pid "$UI_XVFB_PID"
     [ -n "$UI_TMP" ] && rm -rf "$UI_TMP"
 }
@@ -196,12 +210,58 @@ ui_start_xvfb()
     if [ -n "$no" ] && kill -0 "$UI_XVFB_PID" 2>/dev/null &&
         ui_wait_for 10 xdpyinfo -display ":$no" >/dev/null 2>&1; then
         export DISPLAY=":$no"
+        UI_INPUT=$DISPLAY
         return 0
     fi
     ui_stop_pid "$UI_XVFB_PID"
     UI_XVFB_PID=
     echo "lib.sh: could not start Xvfb" >&2
     cat "$UI_TMP/xvfb.log" >&2
+    exit 1
+}
+
+# A window manager that works on the Xvfb as a player's would. Ready once some client
+# redirects the root's children (the server's own list of who wants what), and for
+# openbox once it says it does EWMH, full screen among it.
+ui_start_wm()
+{
+    case $1 in
+    openbox) openbox --sm-disable >"$UI_TMP/wm.log" 2>&1 & ;;
+    twm)
+        # By default twm asks the player to place each new window with the pointer.
+        printf 'RandomPlacement\nUsePPosition "on"\n' >"$UI_TMP/twmrc"
+        twm -f "$UI_TMP/twmrc" >"$UI_TMP/wm.log" 2>&1 &
+        ;;
+    *) echo "lib.sh: no window manager '$1'" >&2; return 1 ;;
+    esac
+    UI_WM_PID=$!
+    ui_wait_for 10 eval 'xwininfo -root -events 2>/dev/null | grep -q SubstructureRedirect' &&
+        { [ "$1" != openbox ] || ui_wait_for 10 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'; } ||
+        { echo "lib.sh: $1 did not start:" >&2; cat "$UI_TMP/wm.log" >&2; return 1; }
+}
+
+ui_start_weston()
+{
+    local no= dir="$UI_TMP/runtime"
+    read -r UI_SCREEN_W UI_SCREEN_H < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+    mkdir -m 700 "$dir"
+    # --idle-time=0: else weston locks its screen after 300 s. The socket is in the private
+    # runtime dir, so its name cannot clash with another test's.
+    XDG_RUNTIME_DIR="$dir" weston --backend=x11-backend.so --use-pixman --xwayland --idle-time=0 --no-config \
+        --socket=vesk-test --width="$UI_SCREEN_W" --height="$UI_SCREEN_H" --log="$UI_TMP/weston.log" \
+        >/dev/null 2>&1 &
+    UI_WESTON_PID=$!
+    # Weston names Xwayland's display in its log; the server starts with its first client.
+    ui_wait_for 20 eval 'grep -q "xserver listening on display" "$UI_TMP/weston.log" 2>/dev/null || ! kill -0 "$UI_WESTON_PID" 2>/dev/null'
+    no=$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$UI_TMP/weston.log" 2>/dev/null | head -n 1)
+    if [ -n "$no" ] && ui_wait_for 20 xdpyinfo -display ":$no" >/dev/null 2>&1; then
+        export DISPLAY=":$no"
+        return 0
+    fi
+    echo "lib.sh: could not start weston with Xwayland" >&2
+    cat "$UI_TMP/weston.log" >&2
+    ui_stop_pid "$UI_WESTON_PID"
+    UI_WESTON_PID=
     exit 1
 }
 
@@ -309,18 +369,36 @@ ui_children()
         while read -r id x y w h; do echo "$((id)) $x $y $w $h"; done
 }
 
-ui_move() { xdotool mousemove --window "$1" "$2" "$3"; }
+ui_move()
+{
+    [ -n "$UI_WESTON_PID" ] || { xdotool mousemove --window "$1" "$2" "$3"; return; }
+    local x y w h
+    read -r x y w h <<<"$(ui_geometry "$1")"
+    [ -n "$y" ] || return 1
+    # Weston moves its cursor by the Xvfb pointer's moves and stops it at its edges: from
+    # the far corner to 0 0 puts it at 0 0, wherever it was. Xwayland's windows stand on
+    # the screen where their X positions say.
+    DISPLAY=$UI_INPUT xdotool mousemove $((UI_SCREEN_W - 1)) $((UI_SCREEN_H - 1)) \
+        mousemove 0 0 mousemove $((x + $2)) $((y + $3))
+}
 
 ui_click()
 {
-    xdotool mousemove --window "$1" "$2" "$3"
+    ui_move "$1" "$2" "$3"
     sleep 0.05
-    xdotool click "${4:-1}"
+    DISPLAY=$UI_INPUT xdotool click "${4:-1}"
 }
 
-ui_key() { xdotool key --delay 30 "$@"; }
+ui_nudge() { DISPLAY=$UI_INPUT xdotool mousemove_relative -- "$1" "$2"; }
 
-ui_focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+ui_key() { DISPLAY=$UI_INPUT xdotool key --delay 30 "$@"; }
+
+# Weston gives the keyboard to the window it maps, and to the one clicked.
+ui_focus()
+{
+    [ -z "$UI_WESTON_PID" ] || return 0
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
 
 # The Tk main window "." is a child of a wrapper window; the menu bar is the child of
 # "." that spans its width and is 32 pixels high.
@@ -361,7 +439,7 @@ ui_menu()
 ui_shot()
 {
     local out="$UI_SHOTS/$1.png"
-    if [ -n "$2" ]; then import -window "$2" "$out"; else import -window root "$out"; fi
+    if [ -n "$2" ]; then import -window "$2" "$out"; else import -display "$UI_INPUT" -window root "$out"; fi
     echo "$out"
 }
 

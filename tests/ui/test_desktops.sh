@@ -1,0 +1,167 @@
+# test_desktops.sh -- the game played the same on the desktops players have: under weston
+# through Xwayland (the Wayland desktops), under openbox and under twm. On each: the window
+# draws the very pixels it draws on a bare Xvfb below its menu bar; Start; moves of 10, 100 and 600 px turn
+# 1.5, 15 and 90 degrees; full screen on and off in play, the pointer at the window's
+# centre and 10 px turning 1.5 degrees after each; Escape pauses; the Game menu opens
+# right under its button; the window manager's close ends the game with status 0. The full screen round trip again with the pointer's
+# motion events counting (as where raw motion cannot be used).
+. "$2/tests/ui/lib.sh"
+ui_init "$@"
+ui_start_xvfb
+ui_fixture_dungeon
+for tool in weston Xwayland openbox twm; do
+    command -v "$tool" >/dev/null || { ui_fail "$tool is installed (make deps)"; ui_finish; }
+done
+
+heading() { ui_trace_value heading; }
+near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
+turned_by() { near "$(heading)" "$(awk -v h="$1" -v d="$2" 'BEGIN { print h + d }')" 0.01; }
+centre() { local x y w h; read -r x y w h <<<"$(ui_geometry "$UI_WIN")"; echo "$((x + w / 2)) $((y + h / 2))"; }
+pointer_at_centre() { [ "$(ui_pointer)" = "$(centre)" ]; }
+where() { ui_geometry "$UI_WIN" | cut -d' ' -f1-2; }
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# What the player sees of the window: the screen's pixels where it stands (under weston,
+# what weston shows on its output; the window alone would miss Tk's menu bar).
+# The menu bar's text may differ: Tk sizes its font by the screen's resolution, which
+# each server reports its own way.
+window_shot()
+{
+    local x y w h shot
+    read -r x y w h <<<"$(ui_geometry "$UI_WIN")"
+    shot=$(ui_shot "$1-screen")
+    convert "$shot" -crop "${w}x$h+$x+$y" +repage "$UI_SHOTS/$1.png"
+    echo "$UI_SHOTS/$1.png"
+}
+
+# Moves the pointer by DX px to the right and checks the heading turns DX * 0.15 degrees.
+turn_check()
+{
+    local desc=$1 dx=$2 want h0
+    want=$(awk -v d="$dx" 'BEGIN { print d * 0.15 }')
+    h0=$(heading)
+    ui_nudge "$dx" 0
+    ui_wait_for 3 turned_by "$h0" "$want"
+    ui_check "$desc: $dx px turn $want degrees (got $h0 -> $(heading))" turned_by "$h0" "$want"
+}
+
+start_game()
+{
+    # Each round with no settings kept: full screen must not carry over.
+    XDG_CONFIG_HOME="$UI_TMP/config-$RANDOM" ui_start_game "$UI_DUNGEON"
+}
+
+play()
+{
+    ui_menu 0 0
+    ui_wait_title "$UI_WIN" "$GAME_TITLE" && sleep 0.3
+}
+
+# F11 in play and back, with a 10 px move after each. Full screen fills the screen where
+# the window manager knows it (weston, openbox), twm ignores it.
+fullscreen_round()
+{
+    local desk=$1 how=$2 was size
+    was=$(where)
+    size=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p' | tr x ' ')
+    [ "$desk" = twm ] && size="800 600"
+    ui_key F11
+    ui_check "$desk, $how: F11 in play: the window is $size" ui_wait_for 5 ui_window_is $size "$UI_WIN"
+    sleep 0.5
+    turn_check "$desk, $how: in full screen" 10
+    ui_check "$desk, $how: the pointer at the window's centre ($(centre)): $(ui_pointer)" ui_wait_for 2 pointer_at_centre
+    ui_key F11
+    ui_check "$desk, $how: F11 again: 800 x 600" ui_wait_for 5 ui_window_is 800 600 "$UI_WIN"
+    sleep 0.5
+    if [ "$desk" = weston ]; then
+        # Weston's own shell puts a window back 32 px up and left of where it was after
+        # full screen, and moves no X window on request (docs/DESIGN.md, Departures).
+        echo "# weston put the window back at $(where); it was at $was"
+    else
+        ui_check "$desk, $how: back where it was ($was): $(where)" [ "$(where)" = "$was" ]
+    fi
+    turn_check "$desk, $how: after full screen" 10
+    ui_check "$desk, $how: the pointer at the window's centre ($(centre)): $(ui_pointer)" ui_wait_for 2 pointer_at_centre
+}
+
+# Clicks the Game menu's button and checks its menu opens right under it (Tk places it by
+# its own idea of where the window is); Escape closes it again.
+menu_check()
+{
+    local id x y w h bx by bw bh menu mx my
+    read -r id x y w h <<<"$(ui_menubuttons | head -n 1)"
+    read -r bx by bw bh <<<"$(ui_geometry "$id")"
+    ui_click "$id" $((bw / 2)) $((bh / 2))
+    ui_wait_for 3 eval '[ -n "$(xdotool search --onlyvisible --class Menu 2>/dev/null)" ]'
+    menu=$(xdotool search --onlyvisible --class Menu 2>/dev/null | head -n 1)
+    read -r mx my w h <<<"$(ui_geometry "$menu")"
+    ui_check "$1: the Game menu opens under its button ($bx $((by + bh)) or so): at $mx $my" \
+        eval '[ -n "$my" ] && near "$mx" "$bx" 4 && near "$my" "$((by + bh))" 4'
+    ui_key Escape
+    sleep 0.3
+}
+
+# The window manager's own close: weston's frame has its close button at the right end of
+# the title bar above the window; ui_close sends what openbox's and twm's buttons send.
+wm_close()
+{
+    local x y w h
+    if [ "$1" = weston ]; then
+        read -r x y w h <<<"$(ui_geometry "$UI_WIN")"
+        ui_click "$UI_WIN" $((w - 14)) -14
+    else
+        ui_close "$UI_WIN"
+    fi
+}
+
+# --- the pixels of a bare Xvfb, to compare each desktop's with
+start_game || { ui_fail "the game starts on a bare Xvfb"; ui_finish; }
+sleep 0.6
+bare=$(window_shot bare)
+convert "$bare" -crop 800x568+0+32 +repage "$UI_TMP/bare-view.png"
+ui_menu 0 2
+ui_wait_exit "$UI_GAME_PID" 10
+UI_GAME_PID=
+
+for desk in weston openbox twm; do
+    if [ "$desk" = weston ]; then
+        ui_start_weston
+    else
+        if [ -n "$UI_WESTON_PID" ]; then
+            ui_stop_pid "$UI_WESTON_PID"
+            UI_WESTON_PID=
+            export DISPLAY=$UI_INPUT
+        fi
+        ui_stop_pid "$UI_WM_PID"
+        ui_start_wm "$desk" || { ui_fail "$desk starts"; continue; }
+    fi
+
+    VESK_TRACE=1 start_game || { ui_fail "$desk: the game starts"; continue; }
+    sleep 0.6
+    shot=$(window_shot "$desk")
+    convert "$shot" -crop 800x568+0+32 +repage "$UI_TMP/view.png"
+    ui_check "$desk: the view draws the pixels of a bare Xvfb ($(differing "$UI_TMP/bare-view.png" "$UI_TMP/view.png") differ)" \
+        [ "$(differing "$UI_TMP/bare-view.png" "$UI_TMP/view.png")" = 0 ]
+    ui_check "$desk: above it, the grey menu bar" ui_near "$(ui_mean "$shot" 300 6 480 20)" "217 217 217" 3
+    play
+    ui_check "$desk: Start" ui_title_is "$UI_WIN" "$GAME_TITLE"
+    turn_check "$desk" 10
+    turn_check "$desk" 100
+    turn_check "$desk, past the window's edge" 600
+    fullscreen_round "$desk" "raw motion"
+    ui_key Escape
+    ui_check "$desk: Escape pauses" ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
+    menu_check "$desk"
+    ui_check "$desk: nothing but trace lines on stderr" eval '[ -z "$(grep -v "^vesk-trace: " "$UI_GAME_ERR")" ]'
+    wm_close "$desk"
+    ui_wait_exit "$UI_GAME_PID" 10
+    ui_check "$desk: the window manager's close: exit status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
+    [ "$UI_STATUS" = timeout ] && ui_stop_pid "$UI_GAME_PID"
+    UI_GAME_PID=
+
+    VESK_NO_RAWMOTION=1 VESK_TRACE=1 start_game || { ui_fail "$desk: the game starts again"; continue; }
+    play
+    fullscreen_round "$desk" "motion events"
+    ui_stop_pid "$UI_GAME_PID"
+    UI_GAME_PID=
+done
+ui_finish

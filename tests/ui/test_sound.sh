@@ -27,7 +27,7 @@ gt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # The burst of the recording that starts within 0.15 s of a time.
 burst()
 {
-    "$HEAR" "$REC" bursts 0.01 | awk -v t="$1" '{ split($1, s, "="); d = s[2] - t; if (d < 0) d = -d; if (d < 0.15) print }' | head -n 1
+    "$HEAR" "$REC" bursts 0.002 | awk -v t="$1" '{ split($1, s, "="); d = s[2] - t; if (d < 0) d = -d; if (d < 0.15) print }' | head -n 1
 }
 quit()
 {

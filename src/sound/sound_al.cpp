@@ -42,7 +42,8 @@ struct soundstate {
     efxrec efx;
     ALuint buffers[soundcount] = {};  // 0: that sound is silent
     ALuint effects[effectsources] = {};
-    int oldest = 0;
+    unsigned long startedat[effectsources] = {};  // when each effect last started, counted in starts
+    unsigned long starts = 0;
     guardslot guards[mostguards];
     earrec ear;
     int volume = 100;
@@ -151,17 +152,18 @@ bool start(const cuerec& c)
 {
     const ALuint buffer = st.buffers[c.sound];
     if (!buffer) return false;
-    ALuint s = 0;
-    for (ALuint e : st.effects)
-        if (e && !playing(e)) {
-            s = e;
+    int pick = -1;
+    for (int i = 0; i < effectsources; ++i) {
+        if (!st.effects[i]) continue;
+        if (!playing(st.effects[i])) {
+            pick = i;
             break;
         }
-    if (!s) {
-        s = st.effects[st.oldest];
-        st.oldest = (st.oldest + 1) % effectsources;
+        if (pick < 0 || st.startedat[i] < st.startedat[pick]) pick = i;
     }
-    if (!s) return false;
+    if (pick < 0) return false;
+    const ALuint s = st.effects[pick];
+    st.startedat[pick] = ++st.starts;
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(s, AL_SOURCE_RELATIVE, c.atlistener ? AL_TRUE : AL_FALSE);
@@ -268,15 +270,19 @@ void close()
 {
     if (!st.context) return;
     silence();
-    for (ALuint& s : st.effects)
-        if (s) alDeleteSources(1, &s), s = 0;
+    for (ALuint& s : st.effects) {
+        if (s) alDeleteSources(1, &s);
+        s = 0;
+    }
     for (guardslot& g : st.guards) {
         if (g.source) alDeleteSources(1, &g.source);
         if (g.filter) st.efx.deletefilters(1, &g.filter);
         g = {};
     }
-    for (ALuint& b : st.buffers)
-        if (b) alDeleteBuffers(1, &b), b = 0;
+    for (ALuint& b : st.buffers) {
+        if (b) alDeleteBuffers(1, &b);
+        b = 0;
+    }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(st.context);
     alcCloseDevice(st.device);

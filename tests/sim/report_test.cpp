@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "fixture.h"
+#include "guards/badguy.h"
 #include "main/game.h"
 #include "world/update.h"
 
@@ -213,6 +215,42 @@ TEST(Report, ResultsAndTheFirstThatEndedPlay)
     Vesk::startback(g.vesk);
     play(g, 0.1, seen);
     EXPECT_EQ(seen.result, gameresult::caught);
+}
+
+// One play of 300 steps, by advance with a report or by step alone; where
+// Vesk and the guard were after each step.
+std::vector<double> played(bool watched, reportrec& seen)
+{
+    gamerec g = pillarroom();
+    fixture::put_guard(g.levels[0], 5.5, 1.5, 3.5, 90);
+    fixture::put_free(g.levels[0], charge_kind, 3.5, 1.075, 2.5);
+    Badguy::setdraws(0);  // the guards' random draws the same in both plays
+    std::vector<double> track;
+    for (int i = 0; i < 300; ++i) {
+        if (i == 0) Vesk::startfwd(g.vesk);
+        if (i == 20) Vesk::startjump(g.vesk);
+        if (i == 40) Vesk::endjump(g.vesk), Vesk::movemouse(g.vesk, 400, 0);
+        if (i == 60) Game::pressbutton(g, seen);
+        if (watched)
+            Game::advance(g, Game::steptime, seen);
+        else
+            Game::step(g, Game::steptime);
+        const badguyrec& guard = *g.levels[0].badguys[0];
+        for (double v : {g.vesk.box.x, g.vesk.box.y, g.vesk.box.z, double(g.vesk.charges), guard.box.x,
+                         guard.box.z, double(g.levels[0].dmcubes.size())})
+            track.push_back(v);
+    }
+    return track;
+}
+
+TEST(Report, WatchingChangesNothingInPlay)
+{
+    reportrec seen, unused;
+    EXPECT_EQ(played(true, seen), played(false, unused));
+    EXPECT_GT(seen.walked, 0.5);
+    EXPECT_EQ(seen.jumps, 1);
+    EXPECT_EQ(seen.charges, 1);
+    EXPECT_EQ(seen.shots + seen.wasted, 1);
 }
 
 }  // namespace

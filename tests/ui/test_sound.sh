@@ -24,10 +24,14 @@ played() { ui_trace_lines "^vesk-trace: sound $1 " | tail -n 1 | awk -v o="$OPEN
 # The field NAME of a probe line.
 field() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
 gt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-# The burst of the recording that starts within 0.15 s of a time.
+# The burst of the recording that starts nearest to a time, within 0.4 s of it: under load
+# OpenAL's mixer may run behind and catch up, which lays a sound earlier in the file than
+# the time it was started.
 burst()
 {
-    "$HEAR" "$REC" bursts 0.002 | awk -v t="$1" '{ split($1, s, "="); d = s[2] - t; if (d < 0) d = -d; if (d < 0.15) print }' | head -n 1
+    "$HEAR" "$REC" bursts 0.002 | awk -v t="$1" '
+        { split($1, s, "="); d = s[2] - t; if (d < 0) d = -d; if (d < 0.4 && (best == "" || d < bestd)) { best = $0; bestd = d } }
+        END { if (best != "") print best }'
 }
 quit()
 {

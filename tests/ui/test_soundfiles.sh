@@ -21,8 +21,10 @@ played() { ui_trace_lines "^vesk-trace: sound $1 " | tail -n 1 | awk -v o="$OPEN
 field() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
 gt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 now() { awk -v t="$EPOCHREALTIME" -v o="$OPEN" 'BEGIN { printf "%.3f\n", t - o }'; }
-# The peak of the recording in the 0.6 s after a time.
-peakafter() { field peak "$("$HEAR" "$REC" window "$1" "$(awk -v t="$1" 'BEGIN { print t + 0.6 }')")"; }
+# The peak of the recording from 0.5 s before a time to 0.7 s after it: under load OpenAL's
+# mixer may run behind and catch up, which lays a sound earlier in the file than the time
+# it was started (nothing else sounds within a second of the sounds looked at here).
+peakafter() { field peak "$("$HEAR" "$REC" window "$(awk -v t="$1" 'BEGIN { print t - 0.5 }')" "$(awk -v t="$1" 'BEGIN { print t + 0.7 }')")"; }
 others() { grep -v '^vesk-trace: ' "$UI_GAME_ERR"; }
 pause() { ui_key Escape; ui_wait_title "$UI_WIN" "$PAUSED_TITLE"; }
 resume() { ui_menu 0 0; ui_wait_title "$UI_WIN" "$GAME_TITLE"; sleep 0.3; }

@@ -6,6 +6,7 @@ CMAKE_FLAGS ?=
 # Debian packages the game, its tests, benchmarks, fuzzing and its own package need.
 PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
+            libopenal-dev libsndfile1-dev \
             libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils \
             clang libclang-rt-14-dev desktop-file-utils jq openbox \
             git debhelper dpkg-dev lintian appstream weston xwayland twm

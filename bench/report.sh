@@ -195,6 +195,33 @@ HEAD
         }' "$R/frames.txt" "$R/frames-before.txt"
 fi
 
+cat <<HEAD
+
+## Sound
+
+bench/soundbench_tk.cpp runs the game's tick (\`Game::advance\` of the time
+measured, \`Game::render\` and the swap, then the 11 ms timer) on two levels
+with seven guards: the city (level 12, walked as in play) and *crowd* (seven
+guards within eight cells of Vesk). Blocks of frames with the sound device
+closed, as "sound off" leaves it, and open, every tick's report and the
+guards handed to \`Sound::hear\`, taken in turns; OpenAL Soft's null driver
+mixes everything as a sound card would be fed and drops it. *cpu* is the
+process's CPU time per frame, every thread (Mesa's, and OpenAL's mixer)
+counted; *sound's own* is the CPU time of \`Sound::hear\` and of the threads
+OpenAL started, per frame. Medians over the rounds (the whole-process
+*on / off* is the median of each round's ratio). *guards* is how many are
+heard from the start. Target: sound on within 3 % of sound off, held to
+sound's own time against the frame with sound off, since on a shared machine
+the whole process's time moves by more than that from one block to the next.
+
+| level | guards heard | cpu off ms | cpu on ms | on / off (whole process) | sound's own ms | own / off | met |
+|---|---|---|---|---|---|---|---|
+HEAD
+awk '/^sound/ {
+        for (i = 3; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        printf "| %s | %s | %s | %s | %s | %s | %.1f %% | %s |\n", $2, v["guards"], v["off"], v["on"], v["ratio"],
+            v["own"], 100 * v["share"], (v["share"] + 0 <= 0.03) ? "yes" : "no" }' "$R/sound.txt"
+
 game=$(awk '$1 == "game" { print $2 }' "$R/startup.txt" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
 bare=$(awk '$1 == "bare" { print $2 }' "$R/startup.txt" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
 runs=$(grep -c '^game' "$R/startup.txt")

@@ -5,8 +5,9 @@
 #
 # The kernels (Google Benchmark, medians of REPS runs) and, under a private
 # Xvfb with Mesa's llvmpipe, the frame benchmark on every bundled level and
-# the start-up time of the game against a bare Togl window. FRAMES, PROFILED,
-# REPS and STARTS set the sizes. BEFORE, when set, names a second framebench
+# the start-up time of the game against a bare Togl window, and what sound
+# costs a frame. FRAMES, PROFILED, REPS, STARTS, SOUNDFRAMES and SOUNDROUNDS set
+# the sizes. BEFORE, when set, names a second framebench
 # (another build, say of the commit before a change) run in the same session
 # right after this one, for a before-and-after table. Figures are quoted as ratios to baselines
 # measured in the same run, since the machine may be shared.
@@ -17,6 +18,8 @@ FRAMES=${FRAMES:-3000}
 PROFILED=${PROFILED:-500}
 REPS=${REPS:-3}
 STARTS=${STARTS:-9}
+SOUNDFRAMES=${SOUNDFRAMES:-250}
+SOUNDROUNDS=${SOUNDROUNDS:-6}
 OUT=$BUILD/bench-results
 mkdir -p "$OUT"
 
@@ -50,6 +53,10 @@ done
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 # The game's defaults, whatever options the user keeps in ~/.config/vesk.
 export XDG_CONFIG_HOME="$OUT/config"
+# Sound through OpenAL Soft's null driver: mixed in full and dropped, the same
+# work whether the machine has a sound card or none.
+printf '[general]\ndrivers=null\n' > "$OUT/alsoft.conf"
+export ALSOFT_CONF="$OUT/alsoft.conf"
 
 echo "== framebench" >&2
 (cd "$BUILD/Dungeon" && "$BUILD/bench/framebench" "$BUILD/Dungeon" "$FRAMES" "$PROFILED") > "$OUT/frames.txt" || exit 1
@@ -58,6 +65,9 @@ if [ -n "${BEFORE:-}" ]; then
     echo "== framebench before ($BEFORE)" >&2
     (cd "$BUILD/Dungeon" && "$BEFORE" "$BUILD/Dungeon" "$FRAMES" "$PROFILED") > "$OUT/frames-before.txt" || exit 1
 fi
+
+echo "== soundbench" >&2
+(cd "$BUILD/Dungeon" && "$BUILD/bench/soundbench" "$BUILD/Dungeon" "$SOUNDFRAMES" "$SOUNDROUNDS") > "$OUT/sound.txt" || exit 1
 
 # Start-up: process start to the first frame finished, game and bare window
 # taken in turns so that both see the same load; the median of each.

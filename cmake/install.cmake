@@ -13,8 +13,8 @@ set(VESK_UP_FROM_BINDIR "..")
 set(VESK_APP_ID org.droon.vesk)
 set(VESK_HOMEPAGE "https://droon.org/vesk" CACHE STRING "where the game is published (metainfo home page and screenshot)")
 
-# The dungeon: every level source and the image generator feed it, so it is
-# rebuilt whenever either changes.
+# The dungeon: every level source, the image generator and the sound recipes
+# feed it, so it is rebuilt whenever any of them changes.
 file(GLOB VESK_LEVEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/*.lvl)
 set(VESK_DUNGEON ${CMAKE_BINARY_DIR}/Dungeon)
 set(VESK_DUNGEON_STAMP ${CMAKE_BINARY_DIR}/Dungeon.stamp)
@@ -24,7 +24,7 @@ add_custom_command(
   COMMAND vesk-dungeon build ${CMAKE_SOURCE_DIR}/data ${VESK_DUNGEON}
   COMMAND vesk-dungeon icon ${CMAKE_BINARY_DIR}/vesk-game.png
   COMMAND ${CMAKE_COMMAND} -E touch ${VESK_DUNGEON_STAMP}
-  DEPENDS vesk-dungeon ${VESK_LEVEL_SOURCES}
+  DEPENDS vesk-dungeon ${VESK_LEVEL_SOURCES} ${CMAKE_SOURCE_DIR}/data/sounds.txt
   COMMENT "Building the bundled dungeon from data/"
   VERBATIM)
 add_custom_target(dungeon ALL DEPENDS ${VESK_DUNGEON_STAMP})

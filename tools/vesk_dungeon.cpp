@@ -1,4 +1,4 @@
-// vesk_dungeon.cpp -- the dungeon tool: build, check, inspect, map, start and solve dungeons
+// vesk_dungeon.cpp -- the dungeon tool: build, check, inspect, map, start and solve dungeons, list sounds
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -13,13 +13,14 @@ void usage(std::FILE* out)
 {
     std::fprintf(out,
                  "usage: vesk-dungeon COMMAND ...\n"
-                 "  build SRCDIR OUTDIR      compile level sources and images into a dungeon\n"
+                 "  build SRCDIR OUTDIR      compile level sources, images and sounds into a dungeon\n"
                  "  check DIR                read a dungeon as the game does and report problems\n"
                  "  dump LEVELFILE           print a level as JSON\n"
                  "  map LEVELFILE OUT.png    draw a top-down map of a level\n"
                  "  icon OUT.png             write the game's icon, Vesk's portrait\n"
                  "  new NAME                 write NAME.lvl, a small winnable level to start from\n"
-                 "  solve DIR|LEVEL          play each level with the autoplayer and report\n");
+                 "  solve DIR|LEVEL          play each level with the autoplayer and report\n"
+                 "  sounds [SRCDIR]          list the sounds build makes, each with its recipe\n");
 }
 
 }  // namespace
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         if (cmd == "icon") return dungeontool::cmd_icon(args);
         if (cmd == "new") return dungeontool::cmd_new(args);
         if (cmd == "solve") return dungeontool::cmd_solve(args);
+        if (cmd == "sounds") return dungeontool::cmd_sounds(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vesk-dungeon %s: %s\n", cmd.c_str(), e.what());
         return 1;

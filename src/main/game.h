@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "main/report.h"
 #include "player/vesk.h"
 #include "world/level.h"
 
@@ -16,6 +17,7 @@ struct pacerec {
     double leftover = 0.0;                      // measured seconds not yet played
     double played = 0.0;                        // seconds of world time the last advance played
     double lastx = 0.0, lasty = 0.0, lastz = 0.0;  // the player's box centre before the last step
+    double fall = 0.0;  // fastest downward speed of the fall under way, for the report's landings
 };
 
 struct gamerec {
@@ -54,11 +56,14 @@ constexpr double maxcatchup = 0.2;
 // steady pace a tick under 10 ms plays nothing and its time counts in the
 // next (ground friction 0.01/dt would push instead of damp).
 gameresult update(gamerec& g);
+// The same, adding to `seen` what happened in the steps it played (report.h).
+gameresult update(gamerec& g, reportrec& seen);
 // Plays `elapsed` measured seconds as the pace says: steady, whole steps of
 // steptime (none, one or several; the remainder waits in pace.leftover, and
 // after a step that ends play the rest is dropped); otherwise one step of
 // elapsed. Returns the first result that is not `playing`, else `playing`.
 gameresult advance(gamerec& g, double elapsed);
+gameresult advance(gamerec& g, double elapsed, reportrec& seen);
 // The player as drawn: with the steady pace the box centre lies between the
 // last two steps by the share of a step waiting in leftover, so the eye moves
 // smoothly whatever the frame rate; heading and pitch are the current ones.
@@ -72,6 +77,8 @@ void settle(gamerec& g);
 gameresult step(gamerec& g, double dt);
 gameresult step(gamerec& g, double dt, const std::function<std::vector<levelrec>()>& newlevels);
 void pressbutton(gamerec& g, int ignored = 0);
+// The same, adding the shot to `seen`: one of shots or wasted, and its place.
+void pressbutton(gamerec& g, reportrec& seen);
 void resumeplaying(gamerec& g);
 void restart(gamerec& g);
 

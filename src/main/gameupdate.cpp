@@ -3,6 +3,7 @@
 
 #include <algorithm>  // min, clamp
 
+#include "main/reporting.h"
 #include "world/update.h"
 
 namespace Game {
@@ -53,6 +54,12 @@ gameresult step(gamerec& g, double dt, const std::function<std::vector<levelrec>
 
 gameresult update(gamerec& g)
 {
+    reportrec unheard;
+    return update(g, unheard);
+}
+
+gameresult update(gamerec& g, reportrec& seen)
+{
     const double t = now();
     const double dt = t - g.time;
     // Ground friction is 0.01/dt for the player and 0.008/dt for a guard: a
@@ -64,17 +71,27 @@ gameresult update(gamerec& g)
         return gameresult::playing;
     }
     g.time = t;
-    return advance(g, dt);
+    return advance(g, dt, seen);
 }
 
 gameresult advance(gamerec& g, double elapsed)
+{
+    reportrec unheard;
+    return advance(g, elapsed, unheard);
+}
+
+gameresult advance(gamerec& g, double elapsed, reportrec& seen)
 {
     pacerec& p = g.pace;
     p.played = 0.0;
     if (!p.steady) {
         settle(g);
-        if (elapsed > 0.0) p.played = elapsed;
-        return step(g, elapsed);
+        if (!(elapsed > 0.0)) return gameresult::playing;
+        p.played = elapsed;
+        const Report::glancerec before = Report::glance(g);
+        const gameresult r = step(g, elapsed);
+        Report::afterstep(before, g, r, elapsed, seen);
+        return r;
     }
     if (!(elapsed > 0.0)) return gameresult::playing;  // the clock was set back
     p.leftover = std::min(p.leftover + elapsed, maxcatchup);
@@ -83,7 +100,9 @@ gameresult advance(gamerec& g, double elapsed)
         p.lastx = g.vesk.box.x;
         p.lasty = g.vesk.box.y;
         p.lastz = g.vesk.box.z;
+        const Report::glancerec before = Report::glance(g);
         const gameresult r = step(g, steptime);
+        Report::afterstep(before, g, r, steptime, seen);
         p.played = p.played + steptime;
         if (r != gameresult::playing) {
             // Play stops here: the rest of the tick is not played after the box.
@@ -116,7 +135,17 @@ void settle(gamerec& g)
 
 void pressbutton(gamerec& g, int)
 {
-    if (Vesk::fire(g.vesk)) Level::dematterize(g.levels.at(g.current), Vesk::dematterhull(g.vesk));
+    reportrec unheard;
+    pressbutton(g, unheard);
+}
+
+void pressbutton(gamerec& g, reportrec& seen)
+{
+    if (!Vesk::fire(g.vesk)) return;
+    const box shot = Vesk::dematterhull(g.vesk);
+    const std::vector<Report::outrec> before = Report::matterout(g);
+    Level::dematterize(g.levels.at(g.current), shot);
+    Report::aftershot(before, g, {shot.x, shot.y, shot.z}, seen);
 }
 
 void resumeplaying(gamerec& g) { g.time = now(); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "main/game.h"
+#include "sound/sound.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         static gamerec game = Game::load_newgame(args);
         Ui::startup(game);
         Ui::mainloop();
+        Sound::close();  // a recording's length is written when the device closes
     });
     std::fflush(stdout);
     std::fflush(stderr);

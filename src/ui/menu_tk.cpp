@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/vesk.h"
+#include "sound/sound.h"
 #include "ui/helptext.h"
 #include "ui/mouse.h"
 #include "ui/tkapp.h"
@@ -103,7 +104,7 @@ void startfun(const std::string& menubar)
             Vesk::movemouse(v, dx, s.settings.invertmouse ? -dy : dy);
             if (s.tracing) trace(("move " + std::to_string(dx) + " " + std::to_string(dy)).c_str());
         },
-        [] { Game::pressbutton(*state().game); });
+        [] { Game::pressbutton(*state().game, state().seen); });
     bindkeys(true);
     Tkapp::evalv({"wm", "title", ".", gametitle});
     // The paused time must not count as elapsed time in the next frame.
@@ -160,6 +161,7 @@ void addcascade(const std::string& menu, const std::string& label, const std::st
 
 const char* const speedlabels[5] = {"Half", "Slower", "Normal", "Faster", "Double"};
 const char* const brightnesslabels[Settings::brightnesses] = {"Normal", "Brighter", "Brightest"};
+const char* const volumelabels[4] = {"25%", "50%", "75%", "100%"};
 
 const char* onoff(bool on) { return on ? "On" : "Off"; }
 
@@ -212,6 +214,12 @@ void setoption(const std::string& name)
     } else if (name == "steadypace") {
         s.steadypace = on;
         applypace();
+    } else if (name == "sound") {
+        s.sound = on;
+        usesound();
+    } else if (name == "volume" && (value == "25" || value == "50" || value == "75" || value == "100")) {
+        s.volume = std::stoi(value);
+        Sound::setvolume(s.volume);
     } else if (name == "mousespeed" && value.size() == 1 && value[0] >= '0' && value[0] <= '4')
         s.mousespeed = value[0] - '0';
     else if (name == "brightness" && value.size() == 1 && value[0] >= '0' &&
@@ -244,10 +252,27 @@ void loadsettings()
     Tkapp::evalv({"set", "::mousespeedvar", std::to_string(s.mousespeed)});
     Tkapp::evalv({"set", "::brightnessvar", std::to_string(s.brightness)});
     Tkapp::evalv({"set", "::steadypacevar", onoff(s.steadypace)});
+    Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
+    Tkapp::evalv({"set", "::volumevar", std::to_string(s.volume)});
     if (s.fullscreen) applyfullscreen();
 }
 
 void usesettings() { applypace(); }
+
+// Sound off closes the device: with it off the game is as it was without sound.
+void usesound()
+{
+    uistate& st = state();
+    if (!st.settings.sound) {
+        Sound::close();
+        return;
+    }
+    Sound::setvolume(st.settings.volume);
+    if (Sound::isopen() || !Sound::open() || !st.tracing) return;
+    char what[40];
+    std::snprintf(what, sizeof what, "sound open %.6f", Game::now());
+    trace(what);
+}
 
 void makecommands()
 {
@@ -292,6 +317,7 @@ void makemenu(bool first)
         Mouse::game_mode_off();
         bindkeys(false);
         letgo(st.game->vesk);
+        Sound::silence();
         Tkapp::evalv({"wm", "title", ".", pausedtitle});
         trace("pause");
     }
@@ -321,6 +347,11 @@ void makemenu(bool first)
     addcheck(options, "Full screen", "fullscreenvar", "fullscreen");
     Tkapp::evalv({options, "entryconfigure", "last", "-accelerator", "F11"});
     addcheck(options, "Steady pace", "steadypacevar", "steadypace");
+    Tkapp::evalv({options, "add", "separator"});
+    addcheck(options, "Sound", "soundvar", "sound");
+    addcascade(options, "Volume", "volume");
+    for (int i = 0; i < 4; ++i)
+        addradio(options + ".volume", volumelabels[i], "volumevar", 25 * (i + 1), "volume");
 
     addmenu(menubar, "help", "Help");
     const std::string help = menubar + ".help.menu";

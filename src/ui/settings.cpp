@@ -52,6 +52,15 @@ bool level(const std::string& v, int& out)
     return true;
 }
 
+bool percent(const std::string& v, int& out)
+{
+    if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int n = std::stoi(v);
+    if (n > 100) return false;
+    out = n;
+    return true;
+}
+
 // Applies one "name value" line; false when it cannot be used.
 bool apply(settingsrec& s, const std::string& name, const std::string& value)
 {
@@ -63,6 +72,8 @@ bool apply(settingsrec& s, const std::string& name, const std::string& value)
     if (name == "brightness") return level(value, s.brightness);
     if (name == "fullscreen") return onoff(value, s.fullscreen);
     if (name == "steadypace") return onoff(value, s.steadypace);
+    if (name == "sound") return onoff(value, s.sound);
+    if (name == "volume") return percent(value, s.volume);
     return false;
 }
 
@@ -168,6 +179,8 @@ std::string format(const settingsrec& s)
     t += "brightness " + std::to_string(s.brightness) + "\n";
     t += std::string("fullscreen ") + oo(s.fullscreen) + "\n";
     t += std::string("steadypace ") + oo(s.steadypace) + "\n";
+    t += std::string("sound ") + oo(s.sound) + "\n";
+    t += "volume " + std::to_string(s.volume) + "\n";
     return t;
 }
 

@@ -18,6 +18,8 @@ struct settingsrec {
     int brightness = 0;        // 0 "Normal", 1 and 2 brighter
     bool fullscreen = false;
     bool steadypace = true;    // the world in fixed steps (Game::advance); off: one update per tick
+    bool sound = true;
+    int volume = 100;          // 0..100
 };
 
 namespace Settings {

@@ -11,6 +11,8 @@
 //                                               the steady pace 0 or whole steps)
 // where "..." is "x=X y=Y z=Z charge=C", the player's position and Dematterizer charge.
 //   vesk-trace: focusout WINDOW MODE DETAIL    each FocusOut seen in game mode
+//   vesk-trace: sound open TIME ...            the sound device opened, TIME the time of day
+//   vesk-trace: sound NAME TIME ...            a sound started (shot, wasted, footstep, ...)
 // Without it nothing is written.
 //
 // Benchmark hook: with VESK_EXIT_AFTER_FIRST_FRAME=1 the program exits with

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "main/game_gl.h"
+#include "sound/sound.h"
 #include "ui/heaptrim.h"
 #include "ui/helptext.h"
 #include "ui/tkapp.h"
@@ -81,15 +82,20 @@ void tick(ClientData)
         uistate& st = state();
         if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (st.paused || !togl()) return;
-        gameresult result = Game::update(*st.game);
+        gameresult result = Game::update(*st.game, st.seen);
         if (st.tracing) {
             char what[40];
             std::snprintf(what, sizeof what, "frame %.6f", st.game->pace.played);
             trace(what);
         }
+        tracesounds(Sound::hear(st.seen, *st.game));
+        st.seen = {};
         if (result != gameresult::playing) {
             makemenu(false);
+            // The box's own sound; it stops when the box goes.
+            tracesounds(Sound::outcome(result));
             showoutcome(result);
+            Sound::silence();
         }
         draw();
     });
@@ -119,6 +125,16 @@ uistate& state() { return thestate; }
 void draw()
 {
     if (Togl* t = togl()) render(t);
+}
+
+void tracesounds(const std::vector<Sound::soundname>& started)
+{
+    if (!state().tracing) return;
+    for (Sound::soundname s : started) {
+        char what[64];
+        std::snprintf(what, sizeof what, "sound %s %.6f", Sound::name(s), Game::now());
+        trace(what);
+    }
 }
 
 void trace(const char* what)
@@ -156,6 +172,7 @@ void startup(gamerec& game)
     if (!t) throw std::runtime_error("the drawing area was not created");
     Togl_MakeCurrent(t);
     Game::init();
+    usesound();
     makecommands();
     configuretogl();
     Tkapp::evalv({"pack", drawingarea, "-side", "bottom", "-fill", "both", "-expand", "1"});

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "main/game.h"
+#include "sound/sounds.h"
 #include "ui/settings.h"
 
 namespace Ui {
@@ -15,6 +17,7 @@ struct uistate {
     std::string settingsfile;  // where they are kept; empty when nowhere
     bool writewarned = false;  // an unwritable file is reported once
     bool tracing = false;      // VESK_TRACE=1
+    reportrec seen;            // what play did since the last tick: the fire button adds to it too
 };
 uistate& state();
 
@@ -28,5 +31,9 @@ void makecommands();
 void loadsettings();
 // Hands the settings that change play to the game record, once it exists.
 void usesettings();
+// Opens or closes the sound as the settings say (menu_tk.cpp).
+void usesound();
+// Writes "vesk-trace: sound NAME TIME ..." for each sound started, when tracing.
+void tracesounds(const std::vector<Sound::soundname>& started);
 
 }  // namespace Ui

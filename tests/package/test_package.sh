@@ -28,7 +28,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 ui_check "Section games" test "$(field Section)" = games
 ui_check "Priority optional" test "$(field Priority)" = optional
 field Depends | tr ',|' '\n\n' | awk '{ print $1 }' >"$UI_TMP/depends"
-for lib in libtk8.6 libtcl8.6 libtogl2 libgl1 libglu1-mesa libx11-6 libxi6 libstdc++6; do
+for lib in libtk8.6 libtcl8.6 libtogl2 libgl1 libglu1-mesa libx11-6 libxi6 libopenal1 libsndfile1 libstdc++6; do
     ui_check "Depends names $lib (from the libraries linked)" grep -qxF "$lib" "$UI_TMP/depends"
 done
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' >"$UI_TMP/contents"
@@ -45,6 +45,7 @@ ui_check "one metainfo file ($metainfo)" test "$(echo "$metainfo" | wc -l)" = 1 
 ui_check "the dungeon: $levels levels, as data/levels has" \
     test "$(grep -c '^/usr/share/games/vesk/level[0-9]*$' "$UI_TMP/contents")" -eq "$levels"
 ui_check "the dungeon: the 22 images" test "$(grep -c '^/usr/share/games/vesk/Data/.*\.ppm$' "$UI_TMP/contents")" -eq 22
+ui_check "the dungeon: the 15 sounds" test "$(grep -c '^/usr/share/games/vesk/Data/.*\.wav$' "$UI_TMP/contents")" -eq 15
 ui_check "nothing in /usr/bin, /usr/local or /usr/lib, no test program" \
     sh -c "! grep -Eq '^/usr/(bin|local|lib)/|_tests\$|autoplay|soak' '$UI_TMP/contents'"
 dpkg-deb -x "$deb" "$UI_TMP/root"

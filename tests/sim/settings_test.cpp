@@ -12,16 +12,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The fields as one comparable string: L T S I speed brightness F P.
+// The fields as one comparable string: L T S I speed brightness F P sound volume.
 std::string fields(const settingsrec& s)
 {
     return std::to_string(s.lighting) + std::to_string(s.textures) + std::to_string(s.stereo) +
            std::to_string(s.invertmouse) + " " + std::to_string(s.mousespeed) + " " +
            std::to_string(s.brightness) + " " + std::to_string(s.fullscreen) + " " +
-           std::to_string(s.steadypace);
+           std::to_string(s.steadypace) + " " + std::to_string(s.sound) + " " + std::to_string(s.volume);
 }
 
-const std::string defaults = "1100 2 0 0 1";
+const std::string defaults = "1100 2 0 0 1 1 100";
 
 TEST(Settings, ParseTable)
 {
@@ -36,14 +36,14 @@ TEST(Settings, ParseTable)
         {"comments and blank lines", "# mine\n\n   \n", defaults, false},
         {"every setting changed",
          "lighting off\ntextures off\nstereo on\ninvertmouse on\nmousespeed 0.5\nbrightness 2\nfullscreen "
-         "on\nsteadypace off\n",
-         "0011 0 2 1 0", false},
-        {"CRLF and no final newline", "stereo on\r\nmousespeed 1.5", "1110 3 0 0 1", false},
-        {"the last of two wins", "brightness 1\nbrightness 2\n", "1100 2 2 0 1", false},
-        {"other speeds", "mousespeed 0.75\n", "1100 1 0 0 1", false},
-        {"speed written otherwise", "mousespeed 2.0\n", "1100 4 0 0 1", false},
-        {"unknown name, rest kept", "colour blue\nstereo on\n", "1110 2 0 0 1", true},
-        {"speed out of range", "mousespeed 3\ninvertmouse on\n", "1101 2 0 0 1", true},
+         "on\nsteadypace off\nsound off\nvolume 40\n",
+         "0011 0 2 1 0 0 40", false},
+        {"CRLF and no final newline", "stereo on\r\nmousespeed 1.5", "1110 3 0 0 1 1 100", false},
+        {"the last of two wins", "brightness 1\nbrightness 2\n", "1100 2 2 0 1 1 100", false},
+        {"other speeds", "mousespeed 0.75\n", "1100 1 0 0 1 1 100", false},
+        {"speed written otherwise", "mousespeed 2.0\n", "1100 4 0 0 1 1 100", false},
+        {"unknown name, rest kept", "colour blue\nstereo on\n", "1110 2 0 0 1 1 100", true},
+        {"speed out of range", "mousespeed 3\ninvertmouse on\n", "1101 2 0 0 1 1 100", true},
         {"speed not a number", "mousespeed fast\n", defaults, true},
         {"speed nan", "mousespeed nan\n", defaults, true},
         {"speed with junk after", "mousespeed 1x\n", defaults, true},
@@ -57,9 +57,16 @@ TEST(Settings, ParseTable)
                      "ELF\x02\x01\x00\x00\xff\xfe\n\x00\x00stereo on\n",
                      23),
          defaults, true},
-        {"junk then a good line", std::string("\x00\x01\x02\nstereo on\n", 14), "1110 2 0 0 1", true},
+        {"junk then a good line", std::string("\x00\x01\x02\nstereo on\n", 14), "1110 2 0 0 1 1 100", true},
         {"truncated value", "lighting o", defaults, true},
-        {"very long line", std::string(100000, 'x') + "\nstereo on\n", "1110 2 0 0 1", true},
+        {"volume at its ends", "volume 0\nsound on\n", "1100 2 0 0 1 1 0", false},
+        {"volume out of range", "volume 101\n", defaults, true},
+        {"volume negative", "volume -5\n", defaults, true},
+        {"volume not whole", "volume 50.5\n", defaults, true},
+        {"volume with a sign", "volume +50\n", defaults, true},
+        {"volume far too long", "volume 00000000000000000050\n", defaults, true},
+        {"sound neither on nor off", "sound yes\n", defaults, true},
+        {"very long line", std::string(100000, 'x') + "\nstereo on\n", "1110 2 0 0 1 1 100", true},
     };
     for (const row& r : rows) {
         Settings::readresult got = Settings::parse(r.text, "/some/settings");
@@ -107,6 +114,8 @@ TEST_F(SettingsFiles, WriteThenReadKeepsEverything)
     s.brightness = 1;
     s.fullscreen = true;
     s.steadypace = false;
+    s.sound = false;
+    s.volume = 25;
     EXPECT_EQ(Settings::write(p, s), "");
     Settings::readresult r = Settings::read(p);
     EXPECT_EQ(r.warning, "");

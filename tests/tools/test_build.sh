@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# test_build.sh -- vesk-dungeon build, map and icon: what they write, and how sources fail
+# test_build.sh -- vesk-dungeon build, map, icon and sounds: what they write, and how sources fail
 set -euo pipefail
 BUILD=$1 SRC=$2
 tool=$BUILD/vesk-dungeon
@@ -22,7 +22,17 @@ for name in stone blocks tiles slimepuddle vesk bars step charge bribe teleporte
         n=$((n + 1))
     done
 done
-[ "$(ls "$tmp/d1/Data" | wc -l)" -eq 22 ] && [ $n -eq 22 ] || fail "Data should hold exactly the 22 images"
+# And the 15 sounds the game plays: WAVE, 16-bit PCM, mono, 44100 a second.
+sounds="shot wasted matterback charge ninth bribe teleport footstep land jump guard caught levelwon gamewon gamelost"
+for name in $sounds; do
+    f=$tmp/d1/Data/$name.wav
+    [ "$(head -c 4 "$f")" = RIFF ] && [ "$(dd if="$f" bs=1 skip=8 count=8 2>/dev/null)" = "WAVEfmt " ] || fail "$name.wav header"
+    [ "$(od -An -tu2 -j20 -N4 "$f" | tr -s ' ')" = " 1 1" ] || fail "$name.wav: not PCM mono"
+    [ "$(od -An -tu4 -j24 -N4 "$f" | tr -d ' ')" = 44100 ] || fail "$name.wav rate"
+    [ "$(stat -c %s "$f")" -gt 4000 ] || fail "$name.wav holds next to nothing"
+done
+[ "$(ls "$tmp/d1/Data" | wc -l)" -eq 37 ] && [ $n -eq 22 ] || fail "Data should hold exactly the 22 images and 15 sounds"
+grep -q '^15 sounds in ' "$tmp/out" || fail "summary of the sounds: $(cat "$tmp/out")"
 # The level files start with the game's magic number.
 [ "$(head -c 4 "$tmp/d1/level0" | od -An -tx1 | tr -d ' ')" = "8495a6be" ] || fail "level0 magic"
 
@@ -44,6 +54,24 @@ grep -q "^$tmp/bad/levels/2-bad.lvl:4:3: unknown cell character 'x'$" "$tmp/err"
 mkdir -p "$tmp/empty/levels"
 if "$tool" build "$tmp/empty" "$tmp/d4" 2> "$tmp/err"; then fail "no sources was accepted"; fi
 grep -q "no level sources" "$tmp/err" || fail "message for no sources: $(cat "$tmp/err")"
+
+# A source's own sounds.txt replaces sounds by name; the others are the game's own.
+mkdir -p "$tmp/own/levels"
+cp "$SRC/tests/fixtures/dungeon-src/levels/1-corridor.lvl" "$tmp/own/levels/"
+printf '# a quieter shot\nsound shot 0.1 peak 0.5\nsine 440\n' > "$tmp/own/sounds.txt"
+"$tool" build "$tmp/own" "$tmp/d5" > /dev/null || fail "build with a sounds.txt"
+[ "$(stat -c %s "$tmp/d5/Data/shot.wav")" -eq $((44 + 2 * 4410)) ] || fail "the source's own shot (0.1 s)"
+cmp -s "$tmp/d1/Data/jump.wav" "$tmp/d5/Data/jump.wav" || fail "the other sounds are the game's own"
+"$tool" sounds "$tmp/own" | grep -qx 'shot (0.1 s): sine 440' || fail "sounds lists the source's recipe"
+[ "$("$tool" sounds | wc -l)" -eq 15 ] || fail "sounds lists the 15 sounds"
+# A mistake in it names file and line; nothing is written. So does a sound the game does not play.
+printf 'sound shot 0.1\nsine 440 gain loud\n' > "$tmp/own/sounds.txt"
+if "$tool" build "$tmp/own" "$tmp/d6" 2> "$tmp/err"; then fail "a bad recipe was accepted"; fi
+grep -qx "$tmp/own/sounds.txt:2: gain 'loud' is not a number" "$tmp/err" || fail "recipe error: $(cat "$tmp/err")"
+[ ! -e "$tmp/d6" ] || fail "output written despite the bad recipe"
+printf 'sound whistle 0.1\nsine 440\n' > "$tmp/own/sounds.txt"
+if "$tool" build "$tmp/own" "$tmp/d6" 2> "$tmp/err"; then fail "a sound the game does not play was accepted"; fi
+grep -qx "$tmp/own/sounds.txt:1: the game plays no sound named 'whistle'" "$tmp/err" || fail "unknown sound: $(cat "$tmp/err")"
 
 # The map of level0: 15 x 5 cells of 24 pixels, two inner layers side by side.
 "$tool" map "$tmp/d1/level0" "$tmp/map.png" || fail "map"

@@ -15,6 +15,7 @@ done
 levels=$(ls "$usr/share/games/vesk" | grep -c '^level[0-9]*$')
 ui_check "six levels or more under share/games/vesk ($levels)" test "$levels" -ge 6
 ui_check "the 22 images under share/games/vesk/Data" test "$(ls "$usr/share/games/vesk/Data" | grep -c '\.ppm$')" -eq 22
+ui_check "the 15 sounds under share/games/vesk/Data" test "$(ls "$usr/share/games/vesk/Data" | grep -c '\.wav$')" -eq 15
 # The desktop entry and the AppStream metadata share the game's id.
 metainfo=$(ls "$usr"/share/metainfo/*.metainfo.xml 2>/dev/null)
 id=$(basename "$metainfo" .metainfo.xml)

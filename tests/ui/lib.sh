@@ -19,6 +19,8 @@
 #   UI_TMP              a private temp dir (removed on exit)
 #   XDG_CONFIG_HOME     exported as UI_TMP/config: the game keeps its options there, never
 #                       in the user's own ~/.config
+#   ALSOFT_CONF         exported: OpenAL Soft's configuration, the null driver (sound mixed
+#                       and dropped, nothing said on stderr whatever the machine has)
 #   UI_SHOTS            the screenshot dir of this script
 #   UI_DUNGEON          the fixture dungeon (after ui_fixture_dungeon)
 #   UI_GAME_PID UI_WIN  the game's pid and its main window id (after ui_start_game)
@@ -108,6 +110,10 @@ ui_init()
     fi
     UI_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vesk-ui.XXXXXX")
     export XDG_CONFIG_HOME="$UI_TMP/config"
+    # Sound through OpenAL Soft's null driver, which mixes and drops the result: the
+    # same on a machine with a sound card or none (test_sound.sh records instead).
+    printf '[general]\ndrivers=null\n' >"$UI_TMP/alsoft.conf"
+    export ALSOFT_CONF="$UI_TMP/alsoft.conf"
     UI_SHOTS="$UI_BUILD/ui-shots/$(basename "$0" .sh)"
     rm -rf "$UI_SHOTS"
     mkdir -p "$UI_SHOTS"

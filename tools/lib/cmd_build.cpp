@@ -1,4 +1,4 @@
-// cmd_build.cpp -- vesk-dungeon build SRCDIR OUTDIR: level sources and images into a dungeon
+// cmd_build.cpp -- vesk-dungeon build SRCDIR OUTDIR: level sources, images and sounds into a dungeon
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +7,9 @@
 #include "images.h"
 #include "levelsource.h"
 #include "levelwriter.h"
+#include "sound/sounds.h"
+#include "soundrecipe.h"
+#include "wavwriter.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +24,24 @@ bool islevelname(const std::string& n)
            std::all_of(n.begin() + 5, n.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+constexpr int soundrate = 44100;
+
 }  // namespace
+
+std::vector<Soundrecipe::reciperec> soundrecipes(const std::string& srcdir)
+{
+    std::vector<Soundrecipe::reciperec> all = Soundrecipe::parse(Soundrecipe::bundled(), "data/sounds.txt");
+    const fs::path own = fs::path(srcdir) / "sounds.txt";
+    if (!srcdir.empty() && fs::exists(own)) {
+        for (Soundrecipe::reciperec& r : Soundrecipe::parsefile(own.string())) {
+            if (Sound::byname(r.name) == Sound::soundcount)
+                throw Soundrecipe::error(own.string(), r.line, "the game plays no sound named '" + r.name + "'");
+            for (Soundrecipe::reciperec& b : all)
+                if (b.name == r.name) b = r;
+        }
+    }
+    return all;
+}
 
 int cmd_build(const std::vector<std::string>& args)
 {
@@ -48,6 +68,13 @@ int cmd_build(const std::vector<std::string>& args)
             bad = true;
         }
     }
+    std::vector<Soundrecipe::reciperec> recipes;
+    try {
+        recipes = soundrecipes(args[0]);
+    } catch (const Soundrecipe::error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        bad = true;
+    }
     if (bad) return 1;
 
     fs::create_directories(out / "Data");
@@ -68,6 +95,16 @@ int cmd_build(const std::vector<std::string>& args)
     }
     Images::writeall((out / "Data").string());
     std::printf("%zu images in %s\n", 2 * Images::names().size(), (out / "Data").string().c_str());
+    int sounds = 0;
+    for (int i = 0; i < Sound::soundcount; ++i) {
+        const std::string name = Sound::name(static_cast<Sound::soundname>(i));
+        for (const Soundrecipe::reciperec& r : recipes)
+            if (r.name == name) {
+                Wavwriter::write((out / "Data" / (name + ".wav")).string(), Synth::render(r, soundrate), soundrate);
+                ++sounds;
+            }
+    }
+    std::printf("%d sounds in %s\n", sounds, (out / "Data").string().c_str());
     return 0;
 }
 

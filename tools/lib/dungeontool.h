@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "soundrecipe.h"
 #include "world/level.h"
 
 namespace dungeontool {
@@ -15,6 +16,12 @@ int cmd_map(const std::vector<std::string>& args);
 int cmd_icon(const std::vector<std::string>& args);
 int cmd_solve(const std::vector<std::string>& args);
 int cmd_new(const std::vector<std::string>& args);
+int cmd_sounds(const std::vector<std::string>& args);
+
+// The recipes of the game's sounds: the bundled ones, those of SRCDIR/sounds.txt
+// (when there is one) taking their places by name. Throws Soundrecipe::error,
+// also for a recipe of a sound the game does not play.
+std::vector<Soundrecipe::reciperec> soundrecipes(const std::string& srcdir);
 
 // A level from a .lvl source (compiled, then read back as the game reads a
 // file) or from a built level file. Throws with the reason.

@@ -11,6 +11,7 @@ namespace Ui {
 struct uistate {
     gamerec* game = nullptr;
     bool paused = true;        // pause mode: the frame timer does nothing
+    bool inprogress = false;   // the game in the record has been played: Escape resumes it
     settingsrec settings;      // every option (the render flags among them), as kept in the settings file
     std::string settingsfile;  // where they are kept; empty when nowhere
     bool writewarned = false;  // an unwritable file is reported once
@@ -28,5 +29,10 @@ void makecommands();
 void loadsettings();
 // Hands the settings that change play to the game record, once it exists.
 void usesettings();
+// Defines the outcome box's Tcl procedure (boxes_tk.cpp).
+void makeboxes();
+// Shows the outcome box of a result that interrupts play and waits until the
+// player closes it (boxes_tk.cpp).
+void showoutcome(gameresult result);
 
 }  // namespace Ui

@@ -305,7 +305,7 @@ void makecommands()
         std::string name = Tcl_GetString(objv[1]);
         if (name == "About") helpbox(name, abouttext);
         if (name == "Background") helpbox(name, backgroundtext);
-        if (name == "Controls") helpbox(name, controlstext);
+        if (name == "Controls") helpbox(name, controlstext + controlsadded);
     });
     Tkapp::eval("bind . <FocusOut> {vesk::focusout %W %m %d}");
 }

@@ -186,6 +186,21 @@ const char* const brightnesslabels[Settings::brightnesses] = {"Normal", "Brighte
 
 const char* onoff(bool on) { return on ? "On" : "Off"; }
 
+// VESK_TRACE: "options E1|E2|..." with the entries of the menu as Tk holds
+// them, "---" for a separator.
+void traceentries(const std::string& menu)
+{
+    if (!state().tracing) return;
+    Tkapp::evalv({"apply", R"tcl({m} {
+        set entries {}
+        for {set i 0} {$i <= [$m index end]} {incr i} {
+            lappend entries [expr {[$m type $i] eq "separator" ? "---" : [$m entrycget $i -label]}]
+        }
+        set ::vesk::traced [join $entries |]
+    })tcl", menu});
+    trace(("options " + Tkapp::getvar("::vesk::traced")).c_str());
+}
+
 // Without a window manager that knows full screen (EWMH) Tk leaves the
 // window as it is; the setting is kept all the same.
 void applyfullscreen()
@@ -347,6 +362,7 @@ void makemenu(bool first)
     addcheck(options, "Full screen", "fullscreenvar", "fullscreen");
     Tkapp::evalv({options, "entryconfigure", "last", "-accelerator", "F11"});
     addcheck(options, "Steady pace", "steadypacevar", "steadypace");
+    traceentries(options);
 
     addmenu(menubar, "help", "Help");
     const std::string help = menubar + ".help.menu";

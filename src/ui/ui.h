@@ -5,6 +5,8 @@
 //   vesk-trace: game heading=H pitch=P ...    on entering game mode
 //   vesk-trace: pause heading=H pitch=P ...   on entering pause mode
 //   vesk-trace: menu LABEL heading=H pitch=P ...  the menu bar shown, LABEL its first entry
+//   vesk-trace: options E1|E2|... heading=H ...   the Options menu's entries as Tk holds
+//                                               them ("---" a separator), at each showing
 //   vesk-trace: move DX DY heading=H pitch=P ...  each pointer motion that reaches the player
 //   vesk-trace: frame DT heading=H pitch=P ...  after each frame's update in game
 //                                               mode, DT the world time it played (with

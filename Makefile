@@ -112,11 +112,13 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # The autoplayer plays the built dungeon from level 0 to the win: at the game's
-# usual dt, at ragged dts (one seed each) and at a very ragged one.
+# steady pace, and as the game plays with it off: at the 11 ms tick, at ragged
+# dts (one seed each) and at a very ragged one.
 AUTOPLAY_SEEDS ?= 1 2 3
 .PHONY: autoplay soak soak-window
 autoplay: dungeon
 	cmake --build $(BUILD) --target autoplay
+	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON)
 	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --dt 0.011
 	@for s in $(AUTOPLAY_SEEDS); do \
 	    $(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --ragged $$s 0.008 0.03 || exit 1; done

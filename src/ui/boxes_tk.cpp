@@ -20,8 +20,8 @@ int helpboxes = 0;  // names the next help box; boxes are never tracked
 // on the keys. Being the box's own bindings, they never reach the game's
 // bindings on ".". A key held since play (Space to jump, say) repeats into the
 // box as a release and a press at one time stamp: such a press does not close
-// it, or the box would flash by unread. Tk's commands are named in full: inside namespace vesk,
-// "button" would be the game's own vesk::button.
+// it, or the box would flash by unread. Tk's commands are named in full:
+// inside namespace vesk, "button" would be the game's own vesk::button.
 const char* const outcomebox = R"tcl(
 option add *Dialog.msg.wrapLength 3i widgetDefault
 option add *Dialog.msg.font TkCaptionFont widgetDefault

@@ -45,7 +45,8 @@ void makemenu(bool first);
 void resetfun(gamerec& game);
 // The "Quit" command: closes the main window, which ends the event loop.
 void quitfun();
-// Opens a help box titled name showing text, as a child of the main window.
+// Opens a help box titled name showing text, as a child of the main window,
+// transient to it and centred over it.
 void helpbox(const std::string& name, const std::string& text);
 
 }  // namespace Ui

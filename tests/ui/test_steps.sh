@@ -1,6 +1,6 @@
 # test_steps.sh -- the bundled "Steps" level played with the keys of a keyboard without
-# arrows or keypad: A to the step's row, then W held and Space held up the step and onto
-# the terrace
+# arrows or keypad: A to the step's row; then twice (onto the step, onto the terrace) W up
+# to the face, S taps back for a run-up, and W held and Space held up
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
@@ -32,12 +32,41 @@ done
 sleep 0.4
 ui_check "A strafes into the step's row (z $(value z))" eval 'lt "$(value z)" 4.85 && lt 4.15 "$(value z)"'
 
-xdotool keydown w keydown space
-for i in $(seq 80); do lt 6.3 "$(value x)" && lt 2.2 "$(value y)" && break; sleep 0.05; done
-xdotool keyup space keyup w
+# At the steady pace (2 units/s) a jump needs its run-up: one whose rise meets the face
+# below the top leaves Vesk bouncing in place against it, as a player holding both keys from
+# too near or too far. From a standstill 0.65 to 0.8 before the face, W and Space held take
+# him up (the step and the terrace are the same half cube up and one cell deep). So: W to
+# the face, which stops him at a known x, then S taps back (half the speed of W's, so finer).
+less() { awk -v a="$1" -v b="$2" 'BEGIN { print a - b }'; }
+rest() { local a i; for i in $(seq 30); do a=$(value x); sleep 0.15; [ "$(value x)" = "$a" ] && return; done; }
+up() # FACE_X TOP_Y WHAT
+{
+    local face=$1 top=$2 what=$3 i
+    xdotool keydown w
+    for i in $(seq 60); do lt "$(less "$face" 0.01)" "$(value x)" && break; sleep 0.1; done
+    sleep 0.2
+    xdotool keyup w
+    sleep 0.3
+    ui_check "W walks up to the face of the $what (x $(value x))" eval 'lt "$(less "$face" 0.01)" "$(value x)"'
+    # A longer tap while far from the mark, then short ones; each time until he stands
+    # still, so that the next look is not at a frame from before the tap.
+    for i in $(seq 80); do
+        lt "$(value x)" "$(less "$face" 0.67)" && break
+        xdotool keydown s
+        if lt "$(less "$face" 0.45)" "$(value x)"; then sleep 0.08; else sleep 0.02; fi
+        xdotool keyup s
+        rest
+    done
+    ui_check "S taps back for a run-up (x $(value x))" eval 'lt "$(less "$face" 0.8)" "$(value x)"'
+    xdotool keydown w keydown space
+    for i in $(seq 60); do lt "$face" "$(value x)" && lt "$top" "$(value y)" && break; sleep 0.05; done
+    xdotool keyup space keyup w
+    sleep 0.6
+}
+up 4.92 1.75 step
+ui_check "W and Space held: up onto the step (x $(value x) y $(value y))" eval 'lt 4.92 "$(value x)" && lt 1.75 "$(value y)"'
+up 5.92 2.25 terrace
 ui_shot terrace >/dev/null
-highest=$(ui_trace_lines ' frame ' | tr ' ' '\n' | sed -n 's/^y=//p' | sort -g | tail -n 1)
-ui_check "W and Space held: up the step and onto the terrace (x $(value x) y $(value y), highest $highest)" \
-    eval 'lt 6.3 "$(value x)" && lt 2.2 "$(value y)"'
+ui_check "and from the step onto the terrace (x $(value x) y $(value y))" eval 'lt 5.92 "$(value x)" && lt 2.25 "$(value y)"'
 ui_check "nothing but trace lines on stderr" eval '[ -z "$(grep -v "^vesk-trace: " "$UI_GAME_ERR")" ]'
 ui_finish

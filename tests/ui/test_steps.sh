@@ -36,7 +36,8 @@ ui_check "A strafes into the step's row (z $(value z))" eval 'lt "$(value z)" 4.
 # below the top leaves Vesk bouncing in place against it, as a player holding both keys from
 # too near or too far. From a standstill 0.65 to 0.8 before the face, W and Space held take
 # him up (the step and the terrace are the same half cube up and one cell deep). So: W to
-# the face, which stops him at a known x, then S taps back (half the speed of W's, so finer).
+# the face, which stops him at a known x, then S taps back (half the speed of W's, so finer),
+# then W and Space, Space let go once he is in the air.
 less() { awk -v a="$1" -v b="$2" 'BEGIN { print a - b }'; }
 rest() { local a i; for i in $(seq 30); do a=$(value x); sleep 0.15; [ "$(value x)" = "$a" ] && return; done; }
 up() # FACE_X TOP_Y WHAT
@@ -58,13 +59,19 @@ up() # FACE_X TOP_Y WHAT
         rest
     done
     ui_check "S taps back for a run-up (x $(value x))" eval 'lt "$(less "$face" 0.8)" "$(value x)"'
+    # Space is let go once he is off the ground, or he would bounce on at the landing.
+    local y0
+    y0=$(value y)
     xdotool keydown w keydown space
+    for i in $(seq 60); do lt "$(less "$y0" -0.05)" "$(value y)" && break; sleep 0.03; done
+    xdotool keyup space
     for i in $(seq 60); do lt "$face" "$(value x)" && lt "$top" "$(value y)" && break; sleep 0.05; done
-    xdotool keyup space keyup w
+    xdotool keyup w
     sleep 0.6
 }
 up 4.92 1.75 step
-ui_check "W and Space held: up onto the step (x $(value x) y $(value y))" eval 'lt 4.92 "$(value x)" && lt 1.75 "$(value y)"'
+ui_check "W and Space held: up onto the step (x $(value x) y $(value y))" \
+    eval 'lt 4.92 "$(value x)" && lt 1.75 "$(value y)" && lt "$(value y)" 2.25'
 up 5.92 2.25 terrace
 ui_shot terrace >/dev/null
 ui_check "and from the step onto the terrace (x $(value x) y $(value y))" eval 'lt 5.92 "$(value x)" && lt 2.25 "$(value y)"'

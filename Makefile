@@ -3,6 +3,11 @@ BUILD    ?= build
 DUNGEON  := $(BUILD)/Dungeon
 CMAKE_FLAGS ?=
 
+# Debian packages the game needs to be built and to run: all that `make play` installs.
+PLAY_PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
+                 libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
+                 libopenal-dev libsndfile1-dev
+
 # Debian packages the game, its tests, benchmarks, fuzzing and its own package need.
 PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
@@ -14,13 +19,13 @@ PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
 ASAN_BUILD ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: all deps configure build dungeon play install deb check check-asan fuzz bench clean
+.PHONY: all deps play-deps configure configure-game build dungeon play install deb check check-asan fuzz bench clean
 
 all: build
 
-# Installs whatever is missing: apt-get update once, then one install.
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs whatever of the packages $(1) is missing: apt-get update once, then one install.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing:" $$missing; \
@@ -28,9 +33,23 @@ deps:
 	    $$SUDO apt-get update -qq && \
 	    DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+endef
 
+deps:
+	$(call install_missing,$(PACKAGES))
+
+play-deps:
+	$(call install_missing,$(PLAY_PACKAGES))
+
+# Everything, tests included; a tree that `make play` configured without them gets them.
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	@grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
+
+# The game alone: a fresh tree is configured without the tests (no GoogleTest, no
+# Google Benchmark); a tree configured with them is left as it is.
+configure-game: play-deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD)
@@ -38,7 +57,9 @@ build: configure
 # The build itself compiles data/ into $(BUILD)/Dungeon (levels and images).
 dungeon: build
 
-play: dungeon
+# Builds only the game, its tool and the dungeon.
+play: configure-game
+	cmake --build $(BUILD) --target vesk vesk-dungeon dungeon
 	$(BUILD)/vesk $(DUNGEON)
 
 # The game, the dungeon, the launcher, desktop entry, icon and man page.
@@ -93,11 +114,13 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # The autoplayer plays the built dungeon from level 0 to the win: at the game's
-# usual dt, at ragged dts (one seed each) and at a very ragged one.
+# steady pace, and as the game plays with it off: at the 11 ms tick, at ragged
+# dts (one seed each) and at a very ragged one.
 AUTOPLAY_SEEDS ?= 1 2 3
 .PHONY: autoplay soak soak-window
 autoplay: dungeon
 	cmake --build $(BUILD) --target autoplay
+	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON)
 	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --dt 0.011
 	@for s in $(AUTOPLAY_SEEDS); do \
 	    $(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --ragged $$s 0.008 0.03 || exit 1; done

@@ -191,7 +191,14 @@ HEAD
                 printf "| %s | %s | %s | %s | %s | %s | %.1f | %.1f | %s | %s | %s |\n", lm[1], lm[2], bmed[k], amed[k],
                     bp99[k], ap99[k], bp99[k] / bbare, ap99[k] / bare, bcpu[k], acpu[k],
                     (bcpu[k] + 0 > 0) ? sprintf("%.2f", acpu[k] / bcpu[k]) : "n/a"
+                if (lm[1] != "hall") {
+                    levels[lm[2]]++
+                    if (acpu[k] > bcpu[k]) { up[lm[2]]++; which[lm[2]] = which[lm[2]] (up[lm[2]] > 1 ? ", " : "") lm[1] }
+                }
             }
+            printf "\nCPU per frame higher after than before on %d of %d bundled levels in mono (%s) and on %d of %d in stereo (%s).\n",
+                up["mono"], levels["mono"], which["mono"] == "" ? "none" : which["mono"],
+                up["stereo"], levels["stereo"], which["stereo"] == "" ? "none" : which["stereo"]
         }' "$R/frames.txt" "$R/frames-before.txt"
 fi
 
@@ -257,7 +264,10 @@ cat >> "$OUTMD" <<'NOTES'
   can face the eye are drawn, and a run of faces between two objects sets colour, materials and
   texture only where they change. On llvmpipe each change of the materials
   made the renderer compare and copy its 64 KiB constant buffer for the next
-  draw, a third of the main thread's time. tests/ui/test_pixels.sh checks,
+  draw, a third of the main thread's time. It is not a gain on every level:
+  the before-and-after table shows the CPU per frame down on the largest
+  levels and the hall but up on several of the small ones (counted under the
+  table). tests/ui/test_pixels.sh checks,
   view by view, that this gives the very pixels of drawing every listed cube
   face by face with all its state calls.
 - What is left is mostly the rasterizer's fragment work (about three

@@ -19,7 +19,9 @@ void usage(std::FILE* out)
                  "  map LEVELFILE OUT.png    draw a top-down map of a level\n"
                  "  icon OUT.png             write the game's icon, Vesk's portrait\n"
                  "  new NAME                 write NAME.lvl, a small winnable level to start from\n"
-                 "  solve DIR|LEVEL          play each level with the autoplayer and report\n"
+                 "  solve [--limit SECONDS] DIR|LEVEL\n"
+                 "                           play each level with the autoplayer and report; a level\n"
+                 "                           not won in SECONDS of game time (600) is not won\n"
                  "  sounds [SRCDIR]          list the sounds build makes, each with its recipe\n");
 }
 

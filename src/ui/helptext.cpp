@@ -48,6 +48,12 @@ const std::string controlstext =
     "   0/Insert -                jump\n"
     "   Escape -                 pause game\n";
 
+// Shown after the text above, which stays as it was: the keys added since.
+const std::string controlsadded =
+    "\nAlso: W A S D walk like the cursor keys; Space, Insert and keypad 0 jump; "
+    "F11 switches full screen on and off; in pause mode Escape resumes a game in "
+    "progress; Return, Space or Escape close a message.";
+
 outcomemessage messagefor(gameresult result)
 {
     switch (result) {

@@ -10,6 +10,7 @@ namespace Ui {
 extern const std::string abouttext;
 extern const std::string backgroundtext;
 extern const std::string controlstext;
+extern const std::string controlsadded;  // a paragraph shown after controlstext
 
 // The title and message of the box shown when a frame's result interrupts
 // play; both empty for gameresult::playing.

@@ -18,6 +18,7 @@ namespace {
 
 const char* const gametitle = "Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)";
 const char* const pausedtitle = "Spaceman Vesk in Escape from Droon (paused)";
+const char* const menubarpath = ".menubar";  // made by makemenu
 
 // What a game key does to the player when pressed and when let go.
 enum direction { d_fwd, d_back, d_left, d_right, d_jump, directions };
@@ -77,7 +78,8 @@ int intarg(Tcl_Obj* obj)
     return v;
 }
 
-// In pause mode the same pairs stay bound, to nothing.
+// In pause mode the same pairs stay bound, to nothing. Escape is bound in
+// both modes (vesk::escape).
 void bindkeys(bool gamemode)
 {
     for (const gamekey& k : keys) {
@@ -87,7 +89,6 @@ void bindkeys(bool gamemode)
         Tkapp::evalv({"bind", ".", std::string("<KeyRelease-") + k.keysym + ">",
                       gamemode ? "vesk::key 0 " + dir + " %k" : "vesk::nothing"});
     }
-    Tkapp::evalv({"bind", ".", "<KeyPress-Escape>", gamemode ? "vesk::pause" : "vesk::nothing"});
 }
 
 // Enter game mode from the menu bar that offered "Start" or "Resume".
@@ -110,7 +111,29 @@ void startfun(const std::string& menubar)
     // The paused time must not count as elapsed time in the next frame.
     Game::resumeplaying(*st.game);
     st.paused = false;
+    st.inprogress = true;
     trace("game");
+}
+
+// Escape pauses, and in pause mode resumes a game in progress as "Resume"
+// does; a new game (at start, after a win, a loss or Reset) waits for the
+// menu, so a second Escape after "You lose" does not capture the pointer. A
+// held key repeats as a release and a press at the same time stamp: only a
+// fresh press counts, or holding Escape would flip in and out of pause.
+unsigned long escapereleased = 0;
+
+void escape(bool press, unsigned long time)
+{
+    if (!press) {
+        escapereleased = time;
+        return;
+    }
+    if (time == escapereleased) return;
+    uistate& st = state();
+    if (!st.paused)
+        makemenu(false);
+    else if (st.inprogress && Tkapp::exists(menubarpath))
+        startfun(menubarpath);
 }
 
 // Losing the keyboard in game mode would leave the pointer caught in a window
@@ -164,6 +187,21 @@ const char* const brightnesslabels[Settings::brightnesses] = {"Normal", "Brighte
 const char* const volumelabels[4] = {"25%", "50%", "75%", "100%"};
 
 const char* onoff(bool on) { return on ? "On" : "Off"; }
+
+// VESK_TRACE: "options E1|E2|..." with the entries of the menu as Tk holds
+// them, "---" for a separator.
+void traceentries(const std::string& menu)
+{
+    if (!state().tracing) return;
+    Tkapp::evalv({"apply", R"tcl({m} {
+        set entries {}
+        for {set i 0} {$i <= [$m index end]} {incr i} {
+            lappend entries [expr {[$m type $i] eq "separator" ? "---" : [$m entrycget $i -label]}]
+        }
+        set ::vesk::traced [join $entries |]
+    })tcl", menu});
+    trace(("options " + Tkapp::getvar("::vesk::traced")).c_str());
+}
 
 // Without a window manager that knows full screen (EWMH) Tk leaves the
 // window as it is; the setting is kept all the same.
@@ -279,9 +317,12 @@ void makecommands()
     Tkapp::command("vesk::start", [](int objc, Tcl_Obj* const objv[]) {
         if (objc == 2) startfun(Tcl_GetString(objv[1]));
     });
-    Tkapp::command("vesk::pause", [](int, Tcl_Obj* const*) {
-        if (!state().paused) makemenu(false);
+    Tkapp::command("vesk::escape", [](int objc, Tcl_Obj* const objv[]) {
+        long time = 0;
+        if (objc == 3 && Tcl_GetLongFromObj(Tkapp::interp(), objv[2], &time) == TCL_OK)
+            escape(intarg(objv[1]) == 1, static_cast<unsigned long>(time));
     });
+    Tkapp::eval("bind . <KeyPress-Escape> {vesk::escape 1 %t}; bind . <KeyRelease-Escape> {vesk::escape 0 %t}");
     Tkapp::command("vesk::key", [](int objc, Tcl_Obj* const objv[]) {
         if (!state().paused && objc == 4) keyevent(intarg(objv[1]) == 1, intarg(objv[2]), intarg(objv[3]));
     });
@@ -304,7 +345,7 @@ void makecommands()
         std::string name = Tcl_GetString(objv[1]);
         if (name == "About") helpbox(name, abouttext);
         if (name == "Background") helpbox(name, backgroundtext);
-        if (name == "Controls") helpbox(name, controlstext);
+        if (name == "Controls") helpbox(name, controlstext + controlsadded);
     });
     Tkapp::eval("bind . <FocusOut> {vesk::focusout %W %m %d}");
 }
@@ -321,7 +362,7 @@ void makemenu(bool first)
         Tkapp::evalv({"wm", "title", ".", pausedtitle});
         trace("pause");
     }
-    const std::string menubar = ".menubar";
+    const std::string menubar = menubarpath;
     if (Tkapp::exists(menubar)) Tkapp::evalv({"destroy", menubar});
     Tkapp::evalv({"frame", menubar, "-borderwidth", "2", "-relief", "raised"});
 
@@ -352,6 +393,7 @@ void makemenu(bool first)
     addcascade(options, "Volume", "volume");
     for (int i = 0; i < 4; ++i)
         addradio(options + ".volume", volumelabels[i], "volumevar", 25 * (i + 1), "volume");
+    traceentries(options);
 
     addmenu(menubar, "help", "Help");
     const std::string help = menubar + ".help.menu";

@@ -5,6 +5,8 @@
 //   vesk-trace: game heading=H pitch=P ...    on entering game mode
 //   vesk-trace: pause heading=H pitch=P ...   on entering pause mode
 //   vesk-trace: menu LABEL heading=H pitch=P ...  the menu bar shown, LABEL its first entry
+//   vesk-trace: options E1|E2|... heading=H ...   the Options menu's entries as Tk holds
+//                                               them ("---" a separator), at each showing
 //   vesk-trace: move DX DY heading=H pitch=P ...  each pointer motion that reaches the player
 //   vesk-trace: frame DT heading=H pitch=P ...  after each frame's update in game
 //                                               mode, DT the world time it played (with
@@ -45,7 +47,8 @@ void makemenu(bool first);
 void resetfun(gamerec& game);
 // The "Quit" command: closes the main window, which ends the event loop.
 void quitfun();
-// Opens a help box titled name showing text, as a child of the main window.
+// Opens a help box titled name showing text, as a child of the main window,
+// transient to it and centred over it.
 void helpbox(const std::string& name, const std::string& text);
 
 }  // namespace Ui

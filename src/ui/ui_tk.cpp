@@ -1,4 +1,4 @@
-// ui_tk.cpp -- the application window: drawing area, frame timer, Reset, Quit, help boxes
+// ui_tk.cpp -- the application window: drawing area, frame timer, Reset, Quit
 #include "ui/ui.h"
 
 #include <togl.h>
@@ -12,7 +12,6 @@
 #include "main/game_gl.h"
 #include "sound/sound.h"
 #include "ui/heaptrim.h"
-#include "ui/helptext.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
 #include "ui/windowplace.h"
@@ -23,7 +22,6 @@ namespace {
 
 uistate thestate;
 Heaptrim::clock trimclock;
-int helpboxes = 0;  // names the next help box; boxes are never tracked
 
 const char* const drawingarea = ".togl";
 
@@ -60,20 +58,6 @@ void render(Togl* t)
     }
 }
 
-// Tk's standard modal dialog: no bitmap, no default button, one "OK".
-// Closed with the main window (the window manager's close button), the
-// dialog fails on its way out because the application is gone; that is the
-// player quitting, not a fault.
-void showoutcome(gameresult result)
-{
-    outcomemessage m = messagefor(result);
-    try {
-        Tkapp::evalv({"tk_dialog", ".outcome", m.title, m.message, "", "-1", "OK"});
-    } catch (const std::runtime_error&) {
-        if (Tkapp::top()) throw;
-    }
-}
-
 // Re-armed only after the work is done, so ticks never queue up or overlap,
 // and none runs while an outcome box waits for its "OK".
 void tick(ClientData)
@@ -91,7 +75,10 @@ void tick(ClientData)
         tracesounds(Sound::hear(st.seen, *st.game));
         st.seen = {};
         if (result != gameresult::playing) {
+            // After a win or a loss the record holds a new game, not yet played.
+            if (result == gameresult::won || result == gameresult::lost) st.inprogress = false;
             makemenu(false);
+            draw();  // the box stands over the frame that shows what it says
             // The box's own sound; it stops when the box goes.
             tracesounds(Sound::outcome(result));
             showoutcome(result);
@@ -174,6 +161,7 @@ void startup(gamerec& game)
     Game::init();
     usesound();
     makecommands();
+    makeboxes();
     configuretogl();
     Tkapp::evalv({"pack", drawingarea, "-side", "bottom", "-fill", "both", "-expand", "1"});
     makemenu(true);
@@ -181,20 +169,15 @@ void startup(gamerec& game)
 
 void mainloop() { Tk_MainLoop(); }
 
-void resetfun(gamerec& game) { Game::newgame_in_place(game); }
+void resetfun(gamerec& game)
+{
+    Game::newgame_in_place(game);
+    state().inprogress = false;
+}
 
 void quitfun()
 {
     if (Tkapp::top()) Tkapp::eval("destroy .");
-}
-
-void helpbox(const std::string& name, const std::string& text)
-{
-    std::string box = ".help" + std::to_string(helpboxes++);
-    Tkapp::evalv({"toplevel", box});
-    Tkapp::evalv({"wm", "title", box, name});
-    Tkapp::evalv({"message", box + ".text", "-text", text});
-    Tkapp::evalv({"pack", box + ".text"});
 }
 
 }  // namespace Ui

@@ -13,6 +13,7 @@ namespace Ui {
 struct uistate {
     gamerec* game = nullptr;
     bool paused = true;        // pause mode: the frame timer does nothing
+    bool inprogress = false;   // the game in the record has been played: Escape resumes it
     settingsrec settings;      // every option (the render flags among them), as kept in the settings file
     std::string settingsfile;  // where they are kept; empty when nowhere
     bool writewarned = false;  // an unwritable file is reported once
@@ -35,5 +36,10 @@ void usesettings();
 void usesound();
 // Writes "vesk-trace: sound NAME TIME ..." for each sound started, when tracing.
 void tracesounds(const std::vector<Sound::soundname>& started);
+// Defines the outcome box's Tcl procedure (boxes_tk.cpp).
+void makeboxes();
+// Shows the outcome box of a result that interrupts play and waits until the
+// player closes it (boxes_tk.cpp).
+void showoutcome(gameresult result);
 
 }  // namespace Ui

@@ -1,6 +1,9 @@
 // autoplay.cpp -- plays the whole dungeon from level 0 and reports each level, or names the one it could not finish
 //
-//   autoplay (--source DIR | --dungeon DIR) [--dt 0.011 | --ragged SEED LO HI] [--limit SECONDS]
+//   autoplay (--source DIR | --dungeon DIR) [--dt DT | --ragged SEED LO HI] [--limit SECONDS]
+//
+// The default dt is the game's steady pace (Game::steptime); other dts and the
+// ragged ones play as the game does with the steady pace off.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +14,7 @@
 int main(int argc, char** argv)
 {
     std::string source, dungeon;
-    scenario::timing times = scenario::timing::fixed(0.011);
+    scenario::timing times = scenario::timing::fixed(Game::steptime);
     double limit = 600.0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

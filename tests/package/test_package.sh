@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # test_package.sh -- the Debian package: built by `make deb`'s script, clean for lintian and
 # appstreamcli, its contents, installed with dpkg -i, the installed game started, removed with
-# dpkg -r leaving nothing behind. Needs root; skips (77) when a package named vesk is already
-# installed, which it will not touch.
+# dpkg -r leaving nothing behind. Builds and lints as anyone; skips (77) before the install when
+# not run as root, or when a package named vesk is already installed, which it will not touch.
 set -uo pipefail
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 out=$UI_BUILD/package
 pkg=vesk
 installed_by_us=
-
-[ "$(id -u)" = 0 ] || { ui_fail "dpkg -i needs root (running as $(id -un))"; ui_finish; }
 
 # --- build and lint (tools/deb.sh fails on any lintian error or warning, any appstreamcli one)
 bash "$UI_SRC/tools/deb.sh" "$out" >"$UI_TMP/deb.log" 2>&1
@@ -64,7 +62,13 @@ awk '/^License:/ { n = NR } { line[NR] = $0 } END { for (i = n + 1; i <= NR; i++
 tail -n +5 "$UI_SRC/LICENSE" | words >"$UI_TMP/licence"
 ui_check "debian/copyright quotes LICENSE" cmp -s "$UI_TMP/deblicence" "$UI_TMP/licence"
 
-# --- install, play, remove: one run at a time on this machine, and never over a vesk of someone else's
+# --- install, play, remove: as root, one run at a time on this machine, and never over a vesk of
+# someone else's
+if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: installing the package needs root (running as $(id -un)); built and linted only"
+    [ "$UI_FAILS" -eq 0 ] || ui_finish
+    exit 77
+fi
 exec 9>/tmp/vesk-package-test.lock
 flock -w 600 9 || { ui_fail "another package test held the lock for 10 minutes"; ui_finish; }
 if dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null | grep -qv '^not-installed$'; then

@@ -119,11 +119,16 @@ TEST(BundledLevels, EachCanBeFinishedAndTeachesItsLesson)
         SCOPED_TRACE(files[i].filename().string());
         EXPECT_TRUE(finishable(Reach::reach(l, true)));
         EXPECT_GE(count(l, charge_kind), 9);
-        if (i >= 1) EXPECT_GE(count(l, bribe_kind), 1) << "a bribe from the second level on";
+        if (i >= 1) {
+            EXPECT_GE(count(l, bribe_kind), 1) << "a bribe from the second level on";
+        }
         // (the tower has none to spare: that is what binds its order)
-        if (i >= 3 && i != 8)
+        if (i >= 3 && i != 8) {
             EXPECT_GE(count(l, charge_kind), 11) << "a few spare charges on the later levels";
-        if (i > 0) EXPECT_NE(l.xsize * l.zsize, levels[i - 1].xsize * levels[i - 1].zsize) << "sizes vary";
+        }
+        if (i > 0) {
+            EXPECT_NE(l.xsize * l.zsize, levels[i - 1].xsize * levels[i - 1].zsize) << "sizes vary";
+        }
         largest = std::max(largest, static_cast<long>(l.xsize) * l.ysize * l.zsize);
     }
     EXPECT_GE(largest, 40L * 8 * 40);
@@ -264,9 +269,10 @@ TEST(BundledLevels, PenGuardWakesWhenItsChargesAreTaken)
         const cuberec& door = Level::getcube(l, static_cast<int>(x), y, barsz);
         ASSERT_EQ(door.fixedobjs.size(), 1u);
         double minz = home;
-        if (visit)
+        if (visit) {
             EXPECT_FALSE(stand(l, v, x - 1.0, barsz + 1.5, 1.5, *g, minz))
                 << "the first visit, the guard asleep";
+        }
         EXPECT_FALSE(stand(l, v, l.startx, l.startz, 10.0, *g, minz));
         if (!visit) {
             EXPECT_GT(minz, barsz + 0.5) << "a pen holds its guard";

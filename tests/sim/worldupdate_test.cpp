@@ -503,8 +503,9 @@ TEST(Levelupdate, ExtremesALevelMayHoldArePlayedSafely)
         const std::string fault = Playscript::play(Level::decode_level(file.data(), file.size()), file.data(),
                                                    file.size(), script.data(), script.size(), &end);
         EXPECT_EQ(fault, "");
-        if (fault.empty())
+        if (fault.empty()) {
             for (const freeobjrec* o : end.levels.at(0).freeobjs) EXPECT_LT(o->box.y, 9.0);
+        }
     }
 }
 

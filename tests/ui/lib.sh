@@ -78,6 +78,10 @@
 #                                 PATTERN (default: any), e.g. ui_trace_value x ' frame '
 #   ui_trace_mark                 a mark (line count of the game's stderr) for ui_trace_since
 #   ui_trace_since MARK PATTERN   matching lines written after MARK
+#   ui_walk KEY SECS [WARMUP]     hold KEY, wait WARMUP s (default 0.6) for the steady speed,
+#                                 then print "FPS SPEED" over the next SECS of wall-clock time:
+#                                 frames per second and units walked (x, z) per second, from
+#                                 the frame trace lines (VESK_TRACE=1); KEY is let go after
 #   ui_close WID                  ask WID to close as a window manager's close button does
 #
 # Needs: Xvfb, xdotool, xdpyinfo, xwininfo, import and convert (imagemagick), g++ and
@@ -507,5 +511,26 @@ ui_trace_value()
 ui_trace_mark() { wc -l <"$UI_GAME_ERR"; }
 
 ui_trace_since() { tail -n +$(($1 + 1)) "$UI_GAME_ERR" | grep -E "$2"; }
+
+ui_walk()
+{
+    local key=$1 secs=$2 m1 m2 t1 t2
+    xdotool keydown "$key"
+    sleep "${3:-0.6}"
+    m1=$(ui_trace_mark)
+    t1=$(date +%s.%N)
+    sleep "$secs"
+    m2=$(ui_trace_mark)
+    t2=$(date +%s.%N)
+    xdotool keyup "$key"
+    # Where the player stood at each mark: the last frame line written before it.
+    head -n "$m2" "$UI_GAME_ERR" | awk -v m1="$m1" -v t="$(awk -v a="$t1" -v b="$t2" 'BEGIN { print b - a }')" '
+        / frame / {
+            for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+            if (NR <= m1) { x1 = v["x"]; z1 = v["z"] } else frames++
+            x2 = v["x"]; z2 = v["z"]
+        }
+        END { printf "%.1f %.3f\n", frames / t, sqrt((x2 - x1) ^ 2 + (z2 - z1) ^ 2) / t }'
+}
 
 ui_close() { "$UI_XPROBE" close "$1"; }

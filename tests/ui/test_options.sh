@@ -1,5 +1,5 @@
 # test_options.sh -- the added Options entries (Invert mouse, Mouse speed, Brightness, Full
-# screen and F11), kept in $XDG_CONFIG_HOME/vesk/settings across a restart; "Normal"
+# screen and F11, Steady pace), kept in $XDG_CONFIG_HOME/vesk/settings across a restart; "Normal"
 # brightness draws the very same pixels; bad and unwritable settings files only warn
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
@@ -60,13 +60,15 @@ cascade()
     ui_key Return
 }
 # Options: 0 Lighting, 1 Textures, 2 Stereo, (separator), 3 Invert mouse, 4 Mouse speed,
-# 5 Brightness, 6 Full screen. Brightness: Normal, Brighter, Brightest.
+# 5 Brightness, 6 Full screen, 7 Steady pace. Brightness: Normal, Brighter, Brightest.
 
 # --- first run: nothing kept yet
 VESK_TRACE=1 ui_start_game "$UI_TMP/room" || { ui_fail "the game starts"; ui_finish; }
 ui_check "no settings file is written at start" [ ! -e "$SETTINGS" ]
-ui_check "the Options menu has the added entries after a separator" eval \
-    '[ "$(ui_trace_lines "vesk-trace: menu" | wc -l)" -ge 1 ]'
+# The entries of the Options menu last shown, as the game read them back from Tk.
+entries() { ui_trace_lines '^vesk-trace: options ' | tail -n 1 | sed 's/^vesk-trace: options //; s/ heading=.*//'; }
+ui_check "the Options menu has the added entries after a separator ($(entries))" \
+    [ "$(entries)" = "Lighting|Textures|Stereo|---|Invert mouse|Mouse speed|Brightness|Full screen|Steady pace" ]
 a=$(shot normal-at-start)
 cascade 5 1
 b=$(shot brighter)
@@ -86,6 +88,7 @@ ui_menu 1 1                 # Textures off
 kept=$(shot kept)
 cascade 4 4                 # Mouse speed: Double
 ui_menu 1 3                 # Invert mouse on
+ui_menu 1 7                 # Steady pace off
 read -r wx wy ww wh <<<"$(ui_geometry "$UI_WIN")"
 ui_menu 1 6                 # Full screen on
 ui_check "Full screen fills the screen" ui_wait_for 5 ui_window_is 1024 768 "$UI_WIN"
@@ -98,7 +101,8 @@ ui_check "F11 again: full screen" ui_wait_for 5 ui_window_is 1024 768 "$UI_WIN"
 ui_check "the settings file holds every change" eval \
     'grep -qx "textures off" "$SETTINGS" && grep -qx "brightness 2" "$SETTINGS" &&
      grep -qx "mousespeed 2" "$SETTINGS" && grep -qx "invertmouse on" "$SETTINGS" &&
-     grep -qx "fullscreen on" "$SETTINGS" && grep -qx "lighting on" "$SETTINGS"'
+     grep -qx "fullscreen on" "$SETTINGS" && grep -qx "lighting on" "$SETTINGS" &&
+     grep -qx "steadypace off" "$SETTINGS"'
 ui_check "and nothing is left of the new file it was renamed from" eval '[ -z "$(ls "$(dirname "$SETTINGS")" | grep -v "^settings$")" ]'
 ui_menu 0 2
 ui_wait_exit "$UI_GAME_PID" 10
@@ -127,6 +131,9 @@ ui_check "Double speed kept: 10 px turn 3 degrees ($h0 -> $(ui_trace_value headi
     near "$(ui_trace_value heading)" "$(awk -v h="$h0" 'BEGIN { print h + 3 }')" 0.01
 ui_check "Invert mouse kept: 10 px down looks down by 1.5 degrees ($p0 -> $(ui_trace_value pitch))" \
     near "$(ui_trace_value pitch)" "$(awk -v p="$p0" 'BEGIN { print p + 1.5 }')" 0.01
+# Steady, every frame plays whole 20 ms steps; off, the measured time of each tick.
+ui_check "Steady pace off kept: frames play the measured time, not whole steps" eval \
+    '[ "$(ui_trace_lines " frame " | awk "{ s = \$3 / 0.02; if (s - int(s + 0.5) > 0.01 || int(s + 0.5) - s > 0.01) n++ } END { print n + 0 }")" -gt 5 ]'
 xdotool key Escape
 ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
 ui_menu 0 2

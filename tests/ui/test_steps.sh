@@ -1,6 +1,6 @@
 # test_steps.sh -- the bundled "Steps" level played with the keys of a keyboard without
-# arrows or keypad: A to the step's row, then W held and Space held up the step and onto
-# the terrace (stepping back with S for a new run-up when stuck at the step's face)
+# arrows or keypad: A to the step's row; then twice (onto the step, onto the terrace) W up
+# to the face, S taps back for a run-up, and W held and Space held up
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
@@ -32,38 +32,62 @@ done
 sleep 0.4
 ui_check "A strafes into the step's row (z $(value z))" eval 'lt "$(value z)" 4.85 && lt 4.15 "$(value z)"'
 
-# Held against a face half a cube high he cannot get up: in the air from a standstill a
-# step's move is under the 0.001 that collision cuts, so he only rises and falls in place.
-# From a standstill W and Space together meet the face high enough when it is 0.32 to 0.78
-# ahead at the steady pace, 0.47 to 1.1 when W comes a step before Space; so like a player
-# he first takes his place 0.5 to 0.7 before the face ahead (the step's at x 5, the
-# terrace's at x 6; by taps of W or S), then goes.
-tap() { xdotool keydown "$1"; sleep 0.04; xdotool keyup "$1"; sleep 0.15; }
-face() { if lt "$(value y)" 1.7; then echo 4.92; else echo 5.92; fi; }
-runup()
+# At the steady pace (2 units/s) a jump needs its run-up: one whose rise meets the face
+# below the top leaves Vesk bouncing in place against it, as a player holding both keys from
+# too near or too far. From a standstill 0.65 to 0.8 before the face, W and Space held take
+# him up (the step and the terrace are the same half cube up and one cell deep). So: W to
+# the face, which stops him at a known x, then S taps back (half the speed of W's, so finer),
+# then W and Space, Space let go once he is in the air. A player whose jump falls short
+# tries again, and so does this, three times at most.
+less() { awk -v a="$1" -v b="$2" 'BEGIN { print a - b }'; }
+# Until he stands still: three new frames that played time, all at one x.
+rest()
 {
-    local i f
-    for i in $(seq 60); do
-        f=$(face)
-        if lt "$(value x)" "$(awk -v f="$f" 'BEGIN { print f - 0.70 }')"; then tap w
-        elif lt "$(awk -v f="$f" 'BEGIN { print f - 0.50 }')" "$(value x)"; then tap s
-        else return 0; fi
+    local m n d i
+    for i in $(seq 40); do
+        m=$(ui_trace_mark)
+        sleep 0.15
+        read -r n d <<<"$(ui_trace_since "$m" ' frame ' | awk '$3 > 0 { n++; for (i = 1; i <= NF; i++)
+            if ($i ~ /^x=/ && !($i in seen)) { seen[$i] = 1; d++ } } END { print n + 0, d + 0 }')"
+        [ "$n" -ge 3 ] && [ "$d" = 1 ] && return
     done
 }
-tries=0
-for try in 1 2 3 4 5 6; do
-    tries=$try
-    runup
-    sleep 0.2
-    xdotool keydown w keydown space
-    for i in $(seq 40); do lt 6.3 "$(value x)" && lt 2.2 "$(value y)" && break 2; sleep 0.05; done
-    xdotool keyup space keyup w
-    sleep 0.3
-done
-xdotool keyup space keyup w
+up() # FACE_X TOP_Y: sets TRIES; true once he stands past the face above TOP_Y
+{
+    local face=$1 top=$2 i y0
+    for TRIES in 1 2 3; do
+        xdotool keydown w
+        for i in $(seq 60); do lt "$(less "$face" 0.01)" "$(value x)" && break; sleep 0.1; done
+        xdotool keyup w
+        rest
+        # A longer tap while far from the mark, then short ones, each time until he
+        # stands still, so that the next look is not at a frame from before the tap.
+        for i in $(seq 80); do
+            lt "$(value x)" "$(less "$face" 0.67)" && break
+            xdotool keydown s
+            if lt "$(less "$face" 0.45)" "$(value x)"; then sleep 0.08; else sleep 0.02; fi
+            xdotool keyup s
+            rest
+        done
+        echo "try $TRIES: from the face at x $face back to x $(value x)"
+        # Space is let go once he is off the ground, or he would bounce on at the landing.
+        y0=$(value y)
+        xdotool keydown w keydown space
+        for i in $(seq 60); do lt "$(less "$y0" -0.05)" "$(value y)" && break; sleep 0.03; done
+        xdotool keyup space
+        for i in $(seq 60); do lt "$face" "$(value x)" && lt "$top" "$(value y)" && break; sleep 0.05; done
+        xdotool keyup w
+        rest
+        lt "$face" "$(value x)" && lt "$top" "$(value y)" && return 0
+    done
+    return 1
+}
+up 4.92 1.75
+ui_check "W to the face, S back, W and Space held: up onto the step (x $(value x) y $(value y), try $TRIES)" \
+    eval 'lt 4.92 "$(value x)" && lt 1.75 "$(value y)" && lt "$(value y)" 2.25'
+up 5.92 2.25
 ui_shot terrace >/dev/null
-highest=$(ui_trace_lines ' frame ' | tr ' ' '\n' | sed -n 's/^y=//p' | sort -g | tail -n 1)
-ui_check "W and Space held: up the step and onto the terrace (x $(value x) y $(value y), highest $highest, run-ups $tries)" \
-    eval 'lt 6.3 "$(value x)" && lt 2.2 "$(value y)"'
+ui_check "and from the step onto the terrace (x $(value x) y $(value y), try $TRIES)" \
+    eval 'lt 5.92 "$(value x)" && lt 2.25 "$(value y)"'
 ui_check "nothing but trace lines on stderr" eval '[ -z "$(grep -v "^vesk-trace: " "$UI_GAME_ERR")" ]'
 ui_finish

@@ -83,10 +83,8 @@ ui_check "cursor is visible again" [ "$(ui_cursor_pixels)" -gt 0 ]
 sleep 0.3
 ui_check "menu bar strip is back" bar_is_grey "$(ui_shot paused)"
 xdotool mousemove_relative 10 0
-ui_key Escape
 sleep 0.3
 ui_check "motion in pause mode reaches nobody" [ "$(trace_count 'move ')" = 3 ]
-ui_check "Escape while paused changes nothing" [ "$(trace_count ' pause ')" = 1 ]
 xdotool mousemove_relative 2000 2000
 ui_check "the pointer can leave the window when paused" ui_wait_for 2 eval \
     '[ "$(ui_pointer | cut -d" " -f1)" -ge $((WX + WW)) ]'
@@ -182,6 +180,17 @@ ui_check "two windows titled About" [ "$(ui_find_window About | wc -l)" = 2 ]
 ui_check "a window titled Controls" [ "$(ui_find_window Controls | wc -l)" = 1 ]
 ui_check "a window titled Background" [ "$(ui_find_window Background | wc -l)" = 1 ]
 ui_check "help boxes leave the game paused" ui_title_is "$UI_WIN" "$PAUSED_TITLE"
+centre() { ui_geometry "$1" | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'; }
+read -r gx gy <<<"$(centre "$UI_WIN")"
+for name in About Controls Background; do
+    box=$(ui_find_window "$name" | tail -n 1)
+    read -r bx by <<<"$(centre "$box")"
+    ui_check "the $name box is centred over the game window (box $bx $by, window $gx $gy)" \
+        eval '[ "${bx#-}" -ge $((gx - 2)) ] && [ "$bx" -le $((gx + 2)) ] && [ "$by" -ge $((gy - 2)) ] && [ "$by" -le $((gy + 2)) ]'
+    ui_check "and transient to it" eval \
+        'xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf "0x%x" "$UI_WIN")\$"'
+done
+ui_shot help-boxes >/dev/null
 
 # --- Quit ends the process with status 0
 ui_menu 0 2

@@ -17,8 +17,9 @@ namespace dungeontool {
 
 namespace {
 
-// The game's timer ticks every 11 ms, so a frame is usually that long.
-constexpr double frametime = 0.011;
+// The game's pace: with the steady pace (on by default) every world update is
+// one step of Game::steptime, whatever the frame rate.
+constexpr double frametime = Game::steptime;
 
 struct named {
     std::string name, path;

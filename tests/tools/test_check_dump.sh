@@ -33,7 +33,8 @@ broken()
     rm -rf "$tmp/$name"
     cp -r "$tmp/good" "$tmp/$name"
     (cd "$tmp/$name" && eval "$*")
-    if "$tool" check "$tmp/$name" > "$tmp/out" 2> "$tmp/err"; then
+    # A file opened before it is known to be regular could wait for ever.
+    if timeout 60 "$tool" check "$tmp/$name" > "$tmp/out" 2> "$tmp/err"; then
         fail "$name: check passed"
         return
     fi
@@ -48,12 +49,16 @@ broken missing-image 'Data/bribe_grey\.ppm: missing' rm Data/bribe_grey.ppm
 broken plain-text-image 'Data/guard\.ppm: not a readable P6 image: does not begin with P6' "printf 'P3 1 1 255\n1 2 3\n' > Data/guard.ppm"
 broken short-image 'Data/step\.ppm: not a readable P6 image: fewer pixel bytes than width x height x 3' cutlast Data/step.ppm 1
 broken zero-maximum 'Data/vesk_grey\.ppm: not a readable P6 image: maximum value outside 1\.\.255' "printf 'P6 1 1 0\nabc' > Data/vesk_grey.ppm"
-broken image-directory 'Data/tiles\.ppm: not a readable P6 image: not a regular file' "rm Data/tiles.ppm && mkdir Data/tiles.ppm"
+broken image-directory 'Data/tiles\.ppm: not a readable P6 image: not a regular file: a directory' "rm Data/tiles.ppm && mkdir Data/tiles.ppm"
+broken image-fifo 'Data/bars\.ppm: not a readable P6 image: not a regular file: a named pipe' "rm Data/bars.ppm && mkfifo Data/bars.ppm"
+broken image-zero 'Data/step_grey\.ppm: not a readable P6 image: not a regular file: a character device' "rm Data/step_grey.ppm && ln -s /dev/zero Data/step_grey.ppm"
 broken no-data 'Data: missing \(the directory of the 22 images\)' rm -r Data
 broken no-level0 'level0: missing \(a dungeon.s first level\)' rm level0 level1
 broken wrong-magic 'level1: wrong magic number' flipbyte level1 00 0
 broken cut-level 'level0: the header announces [0-9]+ data bytes, the file holds [0-9]+' cutlast level0 5
-broken level-directory 'level1: not a regular file' "rm level1 && mkdir level1"
+broken level-directory 'level1: not a regular file: a directory' "rm level1 && mkdir level1"
+broken level-fifo 'level1: not a regular file: a named pipe' "rm level1 && mkfifo level1"
+broken level-link-to-fifo 'level0: not a regular file: a named pipe' "rm level0 && mkfifo ../pipe-for-level0 && ln -s ../pipe-for-level0 level0"
 broken rejected-code 'level1: byte 20: ill-formed code \(code 0x13\)' flipbyte level1 13 20
 
 # Two problems: two lines.

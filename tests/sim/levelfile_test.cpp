@@ -20,6 +20,7 @@
 #include "levelwriter.h"
 #include "refusal.h"
 #include "world/levelfile.h"
+#include "world/update.h"
 
 namespace {
 
@@ -689,6 +690,28 @@ TEST(LevelFile, ValuesAtTheBoundsAreRead)
         c.change(l);
         EXPECT_EQ(refusal(W::encode_level(l)), "");
     }
+}
+
+// A charge taken while dematterized leaves the level's lists and its cell but
+// fades on in dmfree: a state play makes, which a save will write and read back.
+TEST(LevelFile, AChargeTakenWhileFadingIsReadBack)
+{
+    levelrec l = fixture::room(5, 4, 5);
+    freeobjrec* c = fixture::put_free(l, charge_kind, 2.5, 1.075, 2.5);
+    l.startx = 1.5, l.starty = 1.306, l.startz = 1.5;
+    Level::dematterize(l, {2.5, 1.1, 2.5, 0.4, 0.4, 0.4});
+    ASSERT_GT(c->dm, 0.0);
+    veskrec v = Vesk::newvesk();
+    v.box.x = 2.5, v.box.y = 1.306, v.box.z = 2.55;  // standing in it
+    ASSERT_EQ(Level::update(l, v, 0.011), outcome::nothing);
+    ASSERT_EQ(v.charges, 1);
+    ASSERT_TRUE(l.freeobjs.empty());
+    ASSERT_EQ(l.dmfree.size(), 1u);
+    levelrec back = decode(W::encode_level(l));
+    ASSERT_EQ(back.dmfree.size(), 1u);
+    EXPECT_TRUE(back.freeobjs.empty());
+    EXPECT_EQ(back.dmfree[0]->dm, c->dm);
+    EXPECT_TRUE(Level::getcube(back, 2, 1, 2).freeobjs.empty());
 }
 
 TEST(LevelFile, HostileInputsRefusedCheaply)

@@ -5,18 +5,18 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "glrecord.h"
+#include "matrix.h"
 #include "guards/badguy_gl.h"
 #include "objects/fixedobj_gl.h"
 #include "objects/freeobj_gl.h"
 
 namespace {
 
-using vec = std::array<double, 3>;
+using namespace matrix;
 
 struct measured {
     std::vector<vec> points;  // every vertex given
@@ -47,33 +47,6 @@ using modelfn = void (*)(double, bool, bool, unsigned long);
 const modelfn freemodels[3] = {Freeobj::drawcharge, Freeobj::drawbribe, Freeobj::drawteleporter};
 using partfn = void (*)(bool, bool, unsigned long);
 const partfn parts[4] = {Badguy::drawtorso, Badguy::drawupperhead, Badguy::drawarms, Badguy::drawlegs};
-
-// A 4 x 4 matrix, row-major, and what the guard's drawing does to it.
-using mat = std::array<double, 16>;
-mat identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
-mat mul(const mat& a, const mat& b)
-{
-    mat m{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) m[r * 4 + c] += a[r * 4 + k] * b[k * 4 + c];
-    return m;
-}
-mat rotation(double degrees, double x, double y, double z)
-{
-    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a), t = 1 - c;
-    return {c + x * x * t,     x * y * t - z * s, x * z * t + y * s, 0,
-            y * x * t + z * s, c + y * y * t,     y * z * t - x * s, 0,
-            z * x * t - y * s, z * y * t + x * s, c + z * z * t,     0,
-            0,                 0,                 0,                 1};
-}
-mat translation(double x, double y, double z) { return {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1}; }
-vec transform(const mat& m, const vec& p)
-{
-    vec out{};
-    for (int r = 0; r < 3; ++r) out[r] = m[r * 4] * p[0] + m[r * 4 + 1] * p[1] + m[r * 4 + 2] * p[2] + m[r * 4 + 3];
-    return out;
-}
 
 // The farthest any point of the four parts lands from the guard's box centre
 // when Badguy::render poses it: its recorded matrix calls replayed, the

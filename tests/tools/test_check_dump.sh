@@ -43,6 +43,14 @@ broken()
 }
 
 flipbyte() { printf "\\x$2" | dd of="$1" bs=1 seek="$3" conv=notrunc status=none; }
+# putdouble FILE K HEX: the K-th double from the file's end (1 = the last: the
+# start heading; 4 = startx), written big-endian as the writer stores doubles.
+putdouble()
+{
+    local at=$(($(stat -c %s "$1") - 9 * $2 + 1)) bytes="" i
+    for i in 0 2 4 6 8 10 12 14; do bytes="$bytes\\x${3:$i:2}"; done
+    printf "$bytes" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
+}
 cutlast() { truncate -s -"$2" "$1"; }
 
 broken missing-image 'Data/bribe_grey\.ppm: missing' rm Data/bribe_grey.ppm
@@ -59,6 +67,9 @@ broken cut-level 'level0: the header announces [0-9]+ data bytes, the file holds
 broken level-directory 'level1: not a regular file: a directory' "rm level1 && mkdir level1"
 broken level-fifo 'level1: not a regular file: a named pipe' "rm level1 && mkfifo level1"
 broken level-link-to-fifo 'level0: not a regular file: a named pipe' "rm level0 && mkfifo ../pipe-for-level0 && ln -s ../pipe-for-level0 level0"
+# Levels that read but would play wrong: the reason names the thing.
+broken start-in-wall "level0: the player's box at the start \\(1, 1\\.[0-9]+, 2\\.5\\) meets the solid cell \\(0, 1, 2\\)" putdouble level0 4 3ff0000000000000
+broken heading-1e12 'level0: byte [0-9]+: startheading is 1e\+12, outside -1e\+06\.\.1e\+06' putdouble level0 1 426d1a94a2000000
 broken rejected-code 'level1: byte 20: ill-formed code \(code 0x13\)' flipbyte level1 13 20
 
 # Two problems: two lines.

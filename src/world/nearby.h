@@ -108,27 +108,25 @@ void nearby(const levelrec& level, crowds<T>& all, std::vector<T*> cuberec::*lis
         return;
     }
     const box& b = m.box;
-    for (const box* o : around.obstacles)
-        if (acts(b, *o)) {
-            out.push_back(o);
-            return;
-        }
     if (const box* w = crowdwitness(level, all, list, m, around.range, acts)) {
         out.push_back(w);
         return;
     }
-    for (const cuberec* c : around.cells)
-        for (const T* other : c->*list) {
-            const box& o = other->box;
-            if (&o == &b || !withinreach(b, o)) continue;
-            if (acts(b, o)) {
-                out.assign(1, &o);
-                return;
-            }
-            out.push_back(&o);
+    // Whatever meets m lies within reach of it.
+    auto take = [&](const box& o) {
+        if (&o == &b || !withinreach(b, o)) return false;
+        if (acts(b, o)) {
+            out.assign(1, &o);
+            return true;
         }
+        out.push_back(&o);
+        return false;
+    };
+    for (const cuberec* c : around.cells)
+        for (const T* other : c->*list)
+            if (take(other->box)) return;
     for (const box* o : around.obstacles)
-        if (withinreach(b, *o)) out.push_back(o);
+        if (take(*o)) return;
 }
 
 }  // namespace Level

@@ -185,7 +185,10 @@ if [ -s "$R/frames-before.txt" ]; then
 The same benchmark, built from ${note:-another build}, run in the same session right after the figures above, with its own
 bare frame (p99 $(fmt "$bbare" 3) ms, cpu $(fmt "$bbarecpu" 3) ms). Since the
 machine is shared, compare the ratios to each run's bare frame and the CPU
-times rather than the wall-clock milliseconds.
+times rather than the wall-clock milliseconds. The two runs are a quarter of
+an hour or more apart, and a change of the machine's load between them moves
+every row alike: run the two builds in turns before reading a few percent
+into them.
 
 | level | mode | median before | median after | p99 before | p99 after | p99 / bare before | p99 / bare after | cpu before | cpu after | cpu after / before |
 |---|---|---|---|---|---|---|---|---|---|---|
@@ -306,6 +309,14 @@ cat >> "$OUTMD" <<'NOTES'
   exact corners differ in the last bits, which changed 300 to 500 pixels of
   most views by one or two colour steps. The picture must not change, so the
   faces keep their matrices.
+- Crowds: each guard's update gets only the boxes that can act on it, and
+  one guard that meets another decides alone, so a crowd packed into one cell
+  costs its guards a few hundred nanoseconds each instead of a pass over the
+  whole crowd each. Guards and objects wholly outside the view or past the
+  fog are not drawn. A crowd in view is still drawn figure by figure, and that
+  is nearly all of its frame on llvmpipe; only skipping the figures hidden
+  behind nearer ones would cut it, which GL 1.1 can tell only by reading the
+  depth buffer back.
 - When the machine is loaded, the wall-clock p99s (and the bare frame's, so
   their ratio too) measure mostly the other work; the CPU time per frame is
   the figure to set side by side across runs.

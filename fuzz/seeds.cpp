@@ -25,7 +25,9 @@ void save(const fs::path& p, const std::vector<unsigned char>& bytes)
 void save(const fs::path& p, const std::string& bytes) { save(p, std::vector<unsigned char>(bytes.begin(), bytes.end())); }
 
 // Small levels that between them hold every record kind: cells of each wall
-// kind, the three free objects, the four fixed ones, guards, dematterized things.
+// kind, the three free objects, the four fixed ones, guards, dematterized things;
+// then the edges of what the reader takes: angles at their bounds, a start box
+// touching matter, free objects alike but for one field, movers packed in a cell.
 std::vector<levelrec> levels()
 {
     std::vector<levelrec> out;
@@ -73,6 +75,52 @@ std::vector<levelrec> levels()
     fixture::put_guard(c, 3.5, 1.6, 1.5, 1.0);
     Level::touchall(c);
     out.push_back(std::move(c));
+
+    // Angles at their bounds: the start's and the guards' headings at a million
+    // degrees, a walking clock at 1e9 s.
+    levelrec d = fixture::room(5, 4, 5);
+    start(d, 2.5, 2.5);
+    d.startheading = -1e6;
+    badguyrec* g = fixture::put_guard(d, 1.5, 1.499, 1.5, 1e6);
+    g->homeheading = -1e6, g->phase = 1e9;
+    fixture::put_guard(d, 3.5, 1.499, 3.5, 359.99)->phase = -1e9;
+    out.push_back(std::move(d));
+
+    // The player's box at the start touching a wall, a step and a grating, and
+    // meeting none of them.
+    levelrec e = fixture::room(5, 4, 5);
+    e.startx = 1.08, e.starty = 1.3, e.startz = 2.08, e.startheading = 90.0;
+    fixture::put_fixed(e, step, 1.5, 1.25, 1.5);                 // its +z face at z 2
+    fixture::put_fixed(e, barsxz, 1.5, 1.625, 2.5);              // its bottom at y 1.6
+    fixture::put_fixed(e, barsxy, 1.5, 1.5, 2.185)->dm = 0.5;   // its -z face at z 2.16
+    e.dmfixed.push_back(e.fixedstore.back().get());
+    out.push_back(std::move(e));
+
+    // Free objects alike but for one field, and one taken while fading.
+    levelrec f2 = fixture::room(5, 4, 5);
+    start(f2, 1.5, 1.5);
+    fixture::put_free(f2, charge_kind, 2.5, 1.075, 2.5);
+    fixture::put_free(f2, charge_kind, 2.5, 1.075, 2.5)->vy = -0.5;
+    freeobjrec* b1 = fixture::put_free(f2, bribe_kind, 3.5, 1.1, 3.5);
+    b1->dm = 0.5, f2.dmfree.push_back(b1);
+    fixture::put_free(f2, bribe_kind, 3.5, 1.1, 3.5);
+    freeobjrec* taken = Level::addfree(f2, Freeobj::newfree(charge_kind, 3.5, 1.075, 1.5));
+    taken->dm = 0.25, f2.dmfree.push_back(taken);
+    out.push_back(std::move(f2));
+
+    // Guards and free objects packed into one cell, of every size, homes all about.
+    levelrec h = fixture::room(6, 5, 6);
+    start(h, 1.5, 1.5);
+    for (int i = 0; i < 26; ++i) {  // the play fuzzer's inputs stop at 16,000 bytes
+        badguyrec* k = fixture::put_guard(h, 3.05 + 0.025 * i, 1.3 + 0.01 * i, 3.9 - 0.022 * i, 10.0 * i);
+        k->homex = 1.5 + i % 4, k->homez = 1.5 + i % 3, k->homey = 1.499;
+        k->box.hx = k->box.hz = i % 5 ? 0.4 : 0.9;
+        freeobjrec* o = fixture::put_free(h, i % 3, 3.03 + 0.026 * i, 1.2 + 0.05 * (i % 15), 3.5);
+        if (i % 4 == 0) o->box.hx = o->box.hy = o->box.hz = 0.01;
+        if (i % 7 == 0) o->dm = 0.6, h.dmfree.push_back(o);
+    }
+    Level::touchall(h);
+    out.push_back(std::move(h));
     return out;
 }
 

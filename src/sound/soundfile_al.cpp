@@ -1,15 +1,16 @@
 // soundfile_al.cpp -- sound files read with libsndfile from memory, checked before they are played
 #include "sound/soundfile.h"
 
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "main/regularfile.h"
 
 namespace Sound {
 
@@ -102,31 +103,21 @@ readrec readbytes(const std::string& bytes)
 
 readrec readfile(const std::string& path)
 {
-    // Opened without blocking, and only a regular file is read: a fifo or a
-    // device put in a sound's place must not hold the game up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refused(errno == ENOENT ? "is missing" : std::string("cannot be opened: ") + std::strerror(errno));
-    struct stat st {};
-    std::string bytes;
-    std::string problem;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        problem = "is not a regular file";
-    else if (st.st_size > mostbytes)
-        problem = "is bigger than " + std::to_string(mostbytes / (1024 * 1024)) + " MB";
-    else {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            at += static_cast<std::size_t>(n);
-        }
-        bytes.resize(at);  // a file that shrank while it was read
+    // Only a regular file is read, opened without blocking: a fifo or a device
+    // put in a sound's place must not hold the game up.
+    errno = 0;
+    Regularfile::file f = Regularfile::open(path);
+    if (f.fd < 0) {
+        if (errno == ENOENT) return refused("is missing");
+        return refused(f.problem.rfind("not ", 0) == 0 ? "is " + f.problem : f.problem);
     }
-    ::close(fd);
+    if (f.size > static_cast<std::uint64_t>(mostbytes))
+        return refused("is bigger than " + std::to_string(mostbytes / (1024 * 1024)) + " MB");
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(f.size));
+    std::size_t got = bytes.size();
+    const std::string problem = Regularfile::readall(f, bytes.data(), got);
     if (!problem.empty()) return refused(problem);
-    return readbytes(bytes);
+    return readbytes(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got)));
 }
 
 }  // namespace Sound

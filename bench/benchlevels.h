@@ -80,6 +80,23 @@ inline levelrec hall(int xs, int zs, int movers)
     return l;
 }
 
+// A long hall, 12 x 5 x 48, with n guards packed into cell (6, 1, 6): each at a
+// place of its own in the cell, turned and posed its own way, at home there;
+// every one overlaps others, so each goes home every frame and stays. The start
+// is 4 cells from the crowd, facing it.
+inline levelrec crowdhall(int n)
+{
+    levelrec l = fixture::room(12, 5, 48);
+    std::mt19937 rng(27);
+    auto at = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int i = 0; i < n; ++i)
+        fixture::put_guard(l, at(6.02, 6.98), 1.499, at(6.02, 6.98), at(0.0, 360.0))->phase = at(0.0, 3.0);
+    l.startx = 6.5;
+    l.starty = 1.306;
+    l.startz = 10.5;
+    return l;
+}
+
 // An open hall with a pillar of stone from floor to ceiling in every fourth
 // cell both ways, inside a solid shell; the start is near a corner, facing
 // along the hall.

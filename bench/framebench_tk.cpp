@@ -25,11 +25,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>  // clock_gettime
 #include <string>
 #include <vector>
 
 #include "benchlevels.h"
+#include "frametools.h"
 #include "main/game.h"
 #include "main/game_gl.h"
 #include "player/view.h"
@@ -39,18 +39,7 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double ms(clock_type::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// CPU time of the whole process (the renderer's threads too), in ms: the work
-// a frame costs, which other load on a shared machine does not stretch.
-double cpums()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using namespace frametools;
 
 // The probe: finish the GL work of the section that just ended and charge it.
 std::array<double, 6> sections{};
@@ -78,13 +67,6 @@ void script(veskrec& v, int f)
     if (c == 400) Vesk::startfwd(v), Vesk::startjump(v);
     if (c == 402) Vesk::endjump(v);
     if (c == 479) Vesk::endfwd(v);
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    std::size_t i = static_cast<std::size_t>(p * (v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
 }
 
 // The open hall, walked through from its middle.
@@ -151,14 +133,7 @@ int main(int argc, char** argv)
     Tkapp::open(argv[0]);
     Tkapp::guarded([&] {
         static gamerec g = Game::load_newgame({argv[1]});
-        Tkapp::eval("package require Togl 2.0");
-        Tkapp::evalv({"togl", ".togl", "-width", "800", "-height", "600", "-rgba", "true", "-double", "true", "-depth",
-                      "true"});
-        Tkapp::evalv({"pack", ".togl", "-side", "bottom", "-fill", "both", "-expand", "1"});
-        Tkapp::eval("update");
-        Togl* t = nullptr;
-        if (Togl_GetToglFromName(Tkapp::interp(), ".togl", &t) != TCL_OK) throw std::runtime_error("no Togl area");
-        Togl_MakeCurrent(t);
+        Togl* t = openarea();
         Game::init();
         std::printf("renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         std::printf("area %dx%d\n", Togl_Width(t), Togl_Height(t));

@@ -23,6 +23,7 @@ mbs() { awk -v a="$1" 'BEGIN { if (a == "") print "n/a"; else printf "%.0f", a /
 renderer=$(sed -n 's/^renderer //p' "$R/frames.txt")
 cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1)
 load=$(cut -d' ' -f1-3 /proc/loadavg)
+note=$(cat "$R/before-note.txt" 2>/dev/null)
 
 {
 cat <<HEAD
@@ -105,6 +106,19 @@ done
 
 cat <<HEAD
 
+The same update with 1,000 and 16,000 guards packed into one cell of a hall
+(see Crowds below), the player four cells away: every guard overlaps others
+and goes home each frame, so the cost is the gathering alone.
+
+| guards in one cell | update us | ns per guard |
+|---|---|---|
+HEAD
+for n in 1000 16000; do
+    echo "| $n | $(fmt "$(val update "crowd/guards:${n}_median" real_time)" 1) | $(fmt "$(val update "crowd/guards:${n}_median" ns_per_guard)" 0) |"
+done
+
+cat <<HEAD
+
 ## Collision::deflect
 
 One deflect of a player-sized box among k unit boxes, ns per obstacle, beside
@@ -168,8 +182,7 @@ if [ -s "$R/frames-before.txt" ]; then
 
 ### Before and after
 
-The same benchmark, built from the commit before the runs of wall faces
-(the renderer that set every face's colour, materials and texture), run in the same session right after the figures above, with its own
+The same benchmark, built from ${note:-another build}, run in the same session right after the figures above, with its own
 bare frame (p99 $(fmt "$bbare" 3) ms, cpu $(fmt "$bbarecpu" 3) ms). Since the
 machine is shared, compare the ratios to each run's bare frame and the CPU
 times rather than the wall-clock milliseconds.
@@ -193,6 +206,58 @@ HEAD
                     (bcpu[k] + 0 > 0) ? sprintf("%.2f", acpu[k] / bcpu[k]) : "n/a"
             }
         }' "$R/frames.txt" "$R/frames-before.txt"
+fi
+
+# crowdfield FILE GUARDS VIEW KEY: one figure of a crowdbench line.
+crowdfield()
+{
+    [ -s "$1" ] || return 0
+    awk -v g="$2" -v v="$3" -v k="$4" '$1 == "crowd" && $2 == g && $3 == v {
+        for (i = 4; i <= NF; i++) { split($i, kv, "="); if (kv[1] == k) print kv[2] } }' "$1"
+}
+crowdn=$(awk '$1 == "crowd" && $2 == 1000 { sub(/^n=/, "", $4); print $4; exit }' "$R/crowd.txt")
+crowdm=$(awk '$1 == "crowd" && $2 == 16000 { sub(/^n=/, "", $4); print $4; exit }' "$R/crowd.txt")
+cat <<HEAD
+
+## Crowds
+
+bench/crowdbench_tk.cpp: 1,000 and 16,000 guards packed into one cell of a
+hall of 12 x 5 x 48 cells (\`benchlevels::crowdhall\`: each overlaps others,
+goes home every frame and stays), the player standing four cells from them
+facing them (*in-view*), at the same place facing away (*behind*), and 24
+cells from them facing them, past the fog's reach (*past-the-fog*). Each case
+is $crowdn frames ($crowdm for 16,000) of \`Game::step\` (dt 0.011) and
+\`Game::render\` with the swap and a \`glFinish\` in the 800 x 600 area,
+lighting and textures on. Medians in ms: *update* the step alone, *frame* the
+whole frame, *cpu* the process's CPU time per frame (all threads).
+HEAD
+if [ -s "$R/crowd-before.txt" ]; then
+    cat <<HEAD
+*Before* is the same benchmark built from ${note:-another build}, run right
+after in the same session.
+
+| guards | view | update before | update after | update before / after | frame before | frame after | frame before / after | cpu before | cpu after |
+|---|---|---|---|---|---|---|---|---|---|
+HEAD
+    for n in 1000 16000; do
+        for v in in-view behind past-the-fog; do
+            ub=$(crowdfield "$R/crowd-before.txt" $n $v update); ua=$(crowdfield "$R/crowd.txt" $n $v update)
+            fb=$(crowdfield "$R/crowd-before.txt" $n $v frame); fa=$(crowdfield "$R/crowd.txt" $n $v frame)
+            cb=$(crowdfield "$R/crowd-before.txt" $n $v cpu); ca=$(crowdfield "$R/crowd.txt" $n $v cpu)
+            echo "| $n | $v | $(fmt "$ub" 3) | $(fmt "$ua" 3) | $(ratio "$ub" "$ua" 0) | $(fmt "$fb" 1) | $(fmt "$fa" 1) | $(ratio "$fb" "$fa" 1) | $(fmt "$cb" 1) | $(fmt "$ca" 1) |"
+        done
+    done
+else
+    cat <<HEAD
+
+| guards | view | update | frame | cpu | slowest frame |
+|---|---|---|---|---|---|
+HEAD
+    for n in 1000 16000; do
+        for v in in-view behind past-the-fog; do
+            echo "| $n | $v | $(fmt "$(crowdfield "$R/crowd.txt" $n $v update)" 3) | $(fmt "$(crowdfield "$R/crowd.txt" $n $v frame)" 1) | $(fmt "$(crowdfield "$R/crowd.txt" $n $v cpu)" 1) | $(fmt "$(crowdfield "$R/crowd.txt" $n $v max)" 1) |"
+        done
+    done
 fi
 
 game=$(awk '$1 == "game" { print $2 }' "$R/startup.txt" | sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')

@@ -4,12 +4,14 @@
 #   bash bench/run.sh BUILD_DIR SOURCE_DIR
 #
 # The kernels (Google Benchmark, medians of REPS runs) and, under a private
-# Xvfb with Mesa's llvmpipe, the frame benchmark on every bundled level and
-# the start-up time of the game against a bare Togl window. FRAMES, PROFILED,
-# REPS and STARTS set the sizes. BEFORE, when set, names a second framebench
-# (another build, say of the commit before a change) run in the same session
-# right after this one, for a before-and-after table. Figures are quoted as ratios to baselines
-# measured in the same run, since the machine may be shared.
+# Xvfb with Mesa's llvmpipe, the frame benchmark on every bundled level, a
+# crowd packed into one cell (crowdbench) and the start-up time of the game
+# against a bare Togl window. FRAMES, PROFILED, REPS, STARTS and CROWDFRAMES
+# set the sizes. BEFORE, when set, names a second framebench (another build,
+# say of the commit before a change) run in the same session right after this
+# one, for a before-and-after table, and BEFORE_NOTE says what it was built
+# from; CROWD_BEFORE likewise names a second crowdbench. Figures are quoted as
+# ratios to baselines measured in the same run, since the machine may be shared.
 set -u
 BUILD=$(cd "$1" && pwd) || exit 1
 SRC=$(cd "$2" && pwd) || exit 1
@@ -17,6 +19,7 @@ FRAMES=${FRAMES:-3000}
 PROFILED=${PROFILED:-500}
 REPS=${REPS:-3}
 STARTS=${STARTS:-9}
+CROWDFRAMES=${CROWDFRAMES:-30}
 OUT=$BUILD/bench-results
 mkdir -p "$OUT"
 
@@ -58,6 +61,15 @@ if [ -n "${BEFORE:-}" ]; then
     echo "== framebench before ($BEFORE)" >&2
     (cd "$BUILD/Dungeon" && "$BEFORE" "$BUILD/Dungeon" "$FRAMES" "$PROFILED") > "$OUT/frames-before.txt" || exit 1
 fi
+
+echo "== crowdbench" >&2
+(cd "$BUILD/Dungeon" && "$BUILD/bench/crowdbench" "$CROWDFRAMES") > "$OUT/crowd.txt" || exit 1
+rm -f "$OUT/crowd-before.txt"
+if [ -n "${CROWD_BEFORE:-}" ]; then
+    echo "== crowdbench before ($CROWD_BEFORE)" >&2
+    (cd "$BUILD/Dungeon" && "$CROWD_BEFORE" "$CROWDFRAMES") > "$OUT/crowd-before.txt" || exit 1
+fi
+printf '%s\n' "${BEFORE_NOTE:-}" > "$OUT/before-note.txt"
 
 # Start-up: process start to the first frame finished, game and bare window
 # taken in turns so that both see the same load; the median of each.

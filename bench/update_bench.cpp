@@ -5,6 +5,7 @@
 // 1,012,500 cells). The player stands in the far corner. The same movers on
 // both grids should cost the same; ns_per_mover shows the growth. Beside it
 // the grid alone: the update of the big and small hall with no mover at all.
+// Then 1,000 and 16,000 guards packed into one cell.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -45,6 +46,23 @@ BENCHMARK(frame)
     ->Args({66, 1000})
     ->Args({450, 1000})
     ->Unit(benchmark::kMicrosecond);
+
+// A crowd packed into one cell (benchlevels::crowdhall), the player standing
+// four cells away: every guard overlaps others and goes home every frame.
+void crowd(benchmark::State& st)
+{
+    const int guards = static_cast<int>(st.range(0));
+    levelrec l = benchlevels::crowdhall(guards);
+    veskrec player = Game::freshplayer(l);
+    for (auto _ : st) {
+        outcome o = Level::update(l, player, 0.011);
+        benchmark::DoNotOptimize(o);
+    }
+    st.counters["ns_per_guard"] =
+        benchmark::Counter(guards * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(crowd)->ArgNames({"guards"})->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

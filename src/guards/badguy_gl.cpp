@@ -11,6 +11,7 @@
 
 #include "guards/tube.h"
 #include "guards/tube_gl.h"
+#include "main/degrees.h"
 #include "render/texhelp.h"
 
 namespace Badguy {
@@ -227,6 +228,12 @@ void init()
     }
 }
 
+void leaveasdrawn(bool textured)
+{
+    // The legs come last; the heel spur's last ring, at 2 of 3 steps along t from 0.6 to 1.
+    if (textured) glTexCoord2d(0.0, 0.6 + (1.0 - 0.6) * 2 / 3);
+}
+
 void render(const badguyrec& g, bool textured, bool grey)
 {
     const GLuint base = bases[(grey ? 2 : 0) + (textured ? 1 : 0)];
@@ -236,7 +243,7 @@ void render(const badguyrec& g, bool textured, bool grey)
     glPushMatrix();
         glTranslated(g.box.x, g.box.y, g.box.z);
         // The figure's front is -x; this turns it to (sin h, 0, -cos h).
-        glRotated(-g.heading - 90.0, 0.0, 1.0, 0.0);
+        glRotated(-Degrees::withinturn(g.heading) - 90.0, 0.0, 1.0, 0.0);
 
         glPushMatrix();
             glTranslated(0.0, 0.05 * std::fabs(stride), 0.0);

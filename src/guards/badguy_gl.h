@@ -14,6 +14,13 @@ void init();
 // Leaves the modelview matrix as it found it. Needs init.
 void render(const badguyrec& g, bool textured, bool grey);
 
+// No point of the figure, in any pose at any heading, is farther than this
+// from its box centre: what the level renderer culls a guard by.
+constexpr double figurereach = 0.6;
+// Sets the texture coordinate that drawing a guard leaves behind, when textured
+// (the end cap of the last heel spur), for a guard the renderer skips: a textured
+// grid of bars drawn next takes its first cap's coordinates from it.
+void leaveasdrawn(bool textured);
 // The four parts in model space (the figure faces -x, origin at the box
 // centre); only init calls them, while compiling. texture is 0 when untextured.
 void drawtorso(bool textured, bool grey, unsigned long texture);

@@ -207,6 +207,20 @@ void init()
     }
 }
 
+double modelreach(int kind)
+{
+    return kind == step ? 0.76 : 0.65;  // corners: (0.5, 0.25, 0.5); bars (0.4, 0.5, 0.025) with their radius
+}
+
+void leaveasdrawn(int kind, bool textured)
+{
+    if (!textured) return;
+    if (kind == step)
+        glTexCoord2d(0.0, 0.5);  // the +z face's last corner
+    else
+        glTexCoord2d(6.3 * 0.025 * 9 / 9, 0.0);  // the last bar's side, its far end
+}
+
 void render(const fixedobjrec& o, bool textured, bool grey)
 {
     const bool isstep = o.kind == step;

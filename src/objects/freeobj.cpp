@@ -15,16 +15,19 @@ double gravity(int kind) { return kind == teleporter_kind ? 1.0 : 5.0; }
 
 bool supported(const freeobjrec& o, const std::vector<const box*>& obstacles)
 {
-    for (const box* b : obstacles) {
-        if (b == &o.box) continue;
-        // Lying on something counts as well as being inside it: an object
-        // settles a little above a top face, never exactly on it.
-        if (Collision::incollision(o.box, *b) || Collision::topcollision(o.box, *b, 0.01) < 0.0) return true;
-    }
+    for (const box* b : obstacles)
+        if (holds(o.box, *b)) return true;
     return false;
 }
 
 }  // namespace
+
+bool holds(const box& o, const box& b)
+{
+    // Lying on something counts as well as being inside it: an object
+    // settles a little above a top face, never exactly on it.
+    return &b != &o && (Collision::incollision(o, b) || Collision::topcollision(o, b, 0.01) < 0.0);
+}
 
 void update(freeobjrec& o, double dt, const std::vector<const box*>& obstacles)
 {

@@ -65,6 +65,22 @@ void init()
     }
 }
 
+double modelreach(int kind)
+{
+    static const double reach[3] = {0.1, 0.2, 0.8};  // charge, bribe, teleporter (corner 0.771)
+    return reach[kindindex(kind)];
+}
+
+void leaveasdrawn(int kind, bool textured)
+{
+    if (!textured) return;
+    switch (kindindex(kind)) {
+    case charge_kind: glTexCoord2d(1.0, 0.43); break;             // the body's last edge, at its top
+    case bribe_kind: glTexCoord2d(0.0, 0.54 + 0.022 * 10); break;  // the lid's front edge
+    default: glTexCoord2d(0.0, 1.0); break;                        // the +z face's last corner
+    }
+}
+
 void render(const freeobjrec& o, bool textured, bool grey)
 {
     const int k = kindindex(o.kind);

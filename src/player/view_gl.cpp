@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "main/degrees.h"
 #include "render/texhelp.h"
 
 namespace Vesk {
@@ -108,8 +109,8 @@ void init()
 void transform_to_eye(const veskrec& v)
 {
     const eyerec eye = get_eye(v);
-    glRotated(eye.pitch, 1.0, 0.0, 0.0);
-    glRotated(eye.heading, 0.0, 1.0, 0.0);
+    glRotated(Degrees::withinturn(eye.pitch), 1.0, 0.0, 0.0);
+    glRotated(Degrees::withinturn(eye.heading), 0.0, 1.0, 0.0);
     glTranslated(-eye.x, -eye.y, -eye.z);
 }
 

@@ -1,13 +1,13 @@
 // texhelp.cpp -- reading binary PPM images (P6, one byte per sample)
 #include "render/texhelp.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>  // nothrow
+
+#include "main/regularfile.h"
 
 namespace {
 
@@ -105,18 +105,17 @@ std::unique_ptr<unsigned char[]> parse(Src& s, int& width, int& height, const ch
     return pixels;
 }
 
-std::unique_ptr<unsigned char[]> readfile(const std::string& path, int& width, int& height, const char*& why)
+std::unique_ptr<unsigned char[]> readfile(const std::string& path, int& width, int& height, std::string& why)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return why = "cannot be opened", nullptr;
-    struct stat st;
-    std::unique_ptr<unsigned char[]> pixels;
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-    } else {
-        filesource s{f, static_cast<std::uint64_t>(st.st_size)};
-        pixels = parse(s, width, height, why);
-    }
+    Regularfile::file file = Regularfile::open(path);
+    if (file.fd < 0) return why = file.problem, nullptr;
+    std::FILE* f = ::fdopen(file.fd, "rb");
+    if (!f) return why = "cannot be read", nullptr;
+    file.release();
+    filesource s{f, file.size};
+    const char* problem = nullptr;
+    std::unique_ptr<unsigned char[]> pixels = parse(s, width, height, problem);
+    if (!pixels) why = problem;
     std::fclose(f);
     return pixels;
 }
@@ -132,13 +131,13 @@ std::unique_ptr<unsigned char[]> readPPMbytes(const unsigned char* data, std::si
 
 std::unique_ptr<unsigned char[]> readPPM(const std::string& path, int& width, int& height)
 {
-    const char* why = nullptr;
+    std::string why;
     return readfile(path, width, height, why);
 }
 
 std::string PPMproblem(const std::string& path)
 {
     int w = 0, h = 0;
-    const char* why = nullptr;
+    std::string why;
     return readfile(path, w, h, why) ? "" : why;
 }

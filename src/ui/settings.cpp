@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+#include <vector>
+
+#include "main/regularfile.h"
 
 namespace fs = std::filesystem;
 
@@ -123,37 +124,16 @@ readresult read(const std::string& path)
     readresult r;
     if (path.empty()) return r;
     std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (ec) {
-        if (ec != std::errc::no_such_file_or_directory) r.warning = warning(path, ec.message());
+    (void)fs::status(path, ec);
+    if (ec == std::errc::no_such_file_or_directory) return r;  // never written: the defaults, silently
+    // A directory, a fifo or a device in its place is refused without blocking.
+    std::vector<unsigned char> bytes;
+    const std::string why = Regularfile::read(path, maxbytes, bytes);
+    if (!why.empty()) {
+        r.warning = warning(path, why);
         return r;
     }
-    if (fs::is_directory(st)) {
-        r.warning = warning(path, "is a directory");
-        return r;
-    }
-    // A fifo or a device could block or never end.
-    if (!fs::is_regular_file(st)) {
-        r.warning = warning(path, "is not a regular file");
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.warning = warning(path, "cannot be read");
-        return r;
-    }
-    std::string text(maxbytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        r.warning = warning(path, "cannot be read");
-        return r;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > maxbytes) {
-        r.warning = warning(path, "is too big to be a settings file");
-        return r;
-    }
-    return parse(text, path);
+    return parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
 std::string format(const settingsrec& s)
@@ -179,14 +159,12 @@ std::string write(const std::string& path, const settingsrec& s)
     fs::create_directories(p.parent_path(), ec);
     if (ec) return writewarning(path, "cannot make its folder: " + ec.message());
     const std::string fresh = path + ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << format(s);
-        out.flush();
-        if (!out) {
-            fs::remove(fresh, ec);
-            return writewarning(path, "cannot be written");
-        }
+    const std::string text = format(s);
+    const std::string why = Regularfile::write(fresh, text.data(), text.size());
+    if (!why.empty()) {
+        std::error_code ignored;
+        if (fs::is_regular_file(fresh, ignored)) fs::remove(fresh, ignored);
+        return writewarning(path, why);
     }
     fs::rename(fresh, p, ec);
     if (ec) {

@@ -79,4 +79,11 @@ bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int 
     return insidebox(view, ex, ey, ez, lo, hi);
 }
 
+bool insidefrustum(const viewparams& view, double ex, double ey, double ez, double px, double py, double pz, double r)
+{
+    const double lo[3] = {px - r, py - r, pz - r};
+    const double hi[3] = {px + r, py + r, pz + r};
+    return insidebox(view, ex, ey, ez, lo, hi);
+}
+
 }  // namespace Level

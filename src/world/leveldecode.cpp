@@ -3,8 +3,12 @@
 // One pass, led by the shape of the level record: every field is read as the kind
 // it must be, so a file of another shape fails at the first wrong item. Only a
 // guard's kind is an untyped value; the item reader walks it with its own stack.
+#include <algorithm>  // sort, adjacent_find
 #include <cmath>      // isfinite
+#include <tuple>
 
+#include "player/collision.h"
+#include "player/vesk.h"
 #include "world/leveldecode_reader.h"
 
 namespace Level {
@@ -64,6 +68,13 @@ constexpr double maxclock = 1e9, maxscent = 1e30;
 // thinner than that, on the line between two cells, would slip between them
 // (the tools make 0.05 at least).
 constexpr double minmoverhalf = 0.01, maxmoverhalf = 1.0;
+// Stored headings (the start's, a guard's and its home's), degrees. Walking and
+// shooting go along sin and cos of heading x 0.017453293, which is 4.8e-10 off
+// pi/180, while the view and the guard's figure turn by the heading itself; the
+// two part by 4.8e-10 radians per degree of heading: 0.03 degrees at 1e6, 27 at
+// 1e9. Play never changes the start's or the home's, and keeps a guard's own
+// within +-360 (or puts the home's back).
+constexpr double maxheading = 1e6;
 
 struct levelreader {
     reader r;
@@ -227,16 +238,19 @@ struct levelreader {
         if (kind.type == t_int) g.kind = kind.ival;
         else if (kind.type == t_block) r.skipfields(kind);
         g.box = getbox(true);
-        g.phase = getdouble("phase");
+        // The walking clock only gains frame times while the guard stands, never
+        // more than the level clock; far beyond, a frame no longer moves it (and
+        // the figure's swing, sin of 6.5 x phase, overflows past 2.7e307).
+        g.phase = getdouble("phase", -maxclock, maxclock);
         g.vx = getdouble("vx");
         g.vy = getdouble("vy");
         g.vz = getdouble("vz");
-        g.heading = getdouble("heading");
+        g.heading = getdouble("heading", -maxheading, maxheading);
         g.jumped = getint("jumped", 0, 1) != 0;
         g.homex = getdouble("homex");
         g.homey = getdouble("homey");
         g.homez = getdouble("homez");
-        g.homeheading = getdouble("homeheading");
+        g.homeheading = getdouble("homeheading", -maxheading, maxheading);
         // A guard caught in matter goes home: home must be where a guard can be.
         if (centrecell({g.homex, g.homey, g.homez, 0, 0, 0}) < 0)
             fail("home (" + num(g.homex) + ", " + num(g.homey) + ", " + num(g.homez) + ") is not in the inner space of the grid");
@@ -433,9 +447,10 @@ struct levelreader {
         }
         for (std::size_t k = 0; k < L.fixedstore.size(); ++k)
             if (fixedcell[k] < 0) bad("fixed object at " + where(L.fixedstore[k]->box) + " is in no cell");
+        // One in dmfree alone was taken while dematterized and fades out there.
         if (listedfree != L.freestore.size())
             for (std::size_t k = 0; k < L.freestore.size(); ++k)
-                if (!freelisted[k])
+                if (!freelisted[k] && freecell[k] >= 0)
                     bad("free object at " + where(L.freestore[k]->box) + " is in a cell but not in the level's list");
         if (listedguards != L.guardstore.size())
             for (std::size_t k = 0; k < L.guardstore.size(); ++k)
@@ -447,8 +462,59 @@ struct levelreader {
         for (int a = 0; a < 3; ++a)
             if (!(s[a] >= 0.0 && s[a] < size[a]))
                 bad("start position (" + num(s[0]) + ", " + num(s[1]) + ", " + num(s[2]) + ") is outside the grid");
-        if (!Level::permeable(L, static_cast<int>(s[0]), static_cast<int>(s[1]), static_cast<int>(s[2])))
-            bad("start position (" + num(s[0]) + ", " + num(s[1]) + ", " + num(s[2]) + ") is inside solid matter");
+        startclear();
+        noequalfree();
+    }
+
+    // The player is put at the start after every capture. Where his box meets
+    // matter he is caught again at once, for ever. Matter that is dematterized
+    // now comes back, so it counts; so do the fixed objects the update puts in
+    // his way there (those filed in the cells it gathers round him).
+    void startclear() const
+    {
+        box p = Vesk::newvesk().box;
+        p.x = L.startx, p.y = L.starty, p.z = L.startz;
+        const std::string at = "the player's box at the start (" + num(p.x) + ", " + num(p.y) + ", " + num(p.z) + ")";
+        auto range = [](double c, double h, int size, int& lo, int& hi) {
+            lo = std::max(0, static_cast<int>(c - h - 0.5));
+            hi = std::min(size - 1, static_cast<int>(c + h + 0.5));
+        };
+        int x0, x1, y0, y1, z0, z1;
+        range(p.x, p.hx, L.xsize, x0, x1);
+        range(p.y, p.hy, L.ysize, y0, y1);
+        range(p.z, p.hz, L.zsize, z0, z1);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                for (int z = z0; z <= z1; ++z) {
+                    const cuberec& c = L.cubes[x + std::int64_t{L.xsize} * (y + std::int64_t{L.ysize} * z)];
+                    const box unit{x + 0.5, y + 0.5, z + 0.5, 0.5, 0.5, 0.5};
+                    const std::string cell = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
+                    if (c.walls && Collision::incollision(p, unit))
+                        bad(at + " meets the solid " + cell + (c.dm > 0.0 ? " (dematterized now, but it comes back)" : ""));
+                    for (const fixedobjrec* f : c.fixedobjs)
+                        if (Collision::incollision(p, f->box))
+                            bad(at + " meets the fixed object at " + where(f->box) + " filed in " + cell +
+                                (f->dm > 0.0 ? " (dematterized now, but it comes back)" : ""));
+                }
+    }
+
+    // Taking a charge or a bribe takes every free object equal to it in every
+    // field, so two such count as one: nine stacked charges would never open the
+    // teleporter. Play never makes two equal: they move only up and down, and
+    // never through each other.
+    void noequalfree() const
+    {
+        auto fields = [](const freeobjrec* o) {
+            return std::tuple(o->kind, o->box.x, o->box.y, o->box.z, o->box.hx, o->box.hy, o->box.hz, o->vy, o->dm);
+        };
+        std::vector<const freeobjrec*> v(L.freeobjs.begin(), L.freeobjs.end());
+        std::sort(v.begin(), v.end(), [&](const freeobjrec* a, const freeobjrec* b) { return fields(a) < fields(b); });
+        auto twin = std::adjacent_find(v.begin(), v.end(), [&](const freeobjrec* a, const freeobjrec* b) {
+            return fields(a) == fields(b);
+        });
+        if (twin != v.end())
+            bad("free objects at " + where((*twin)->box) +
+                ": two equal in every field; taking one takes both, so they count as one");
     }
 
     void level()
@@ -477,7 +543,6 @@ struct levelreader {
         });
         list(k_freelist, "dmfree", [&] { return freeobj(); }, [&](std::uint64_t k) {
             freeobjrec* o = L.freestore[k].get();
-            if (freecell[k] < 0) fail("free object at " + where(o->box) + " in dmfree is in no cell");
             if (freeindm[k]) fail("free object at " + where(o->box) + " is in dmfree twice");
             if (!(o->dm > 0.0)) fail("free object at " + where(o->box) + " is in dmfree but its dm is " + num(o->dm));
             freeindm[k] = 1;
@@ -503,7 +568,7 @@ struct levelreader {
         L.startx = getdouble("startx");
         L.starty = getdouble("starty");
         L.startz = getdouble("startz");
-        L.startheading = getdouble("startheading");
+        L.startheading = getdouble("startheading", -maxheading, maxheading);
     }
 };
 

@@ -1,16 +1,15 @@
 // levelfile.cpp -- counting the level files and reading the whole dungeon
 #include "world/levelfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
+#include "main/regularfile.h"
 #include "world/leveldecode_reader.h"  // hugepages
 
 namespace Level {
@@ -33,36 +32,21 @@ std::string workdir()
     return buf.data();
 }
 
-// Closes the descriptor on every way out.
-struct fdcloser {
-    int fd;
-    ~fdcloser() { ::close(fd); }
-};
-
 }  // namespace
 
 levelrec load_level(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw readerror(std::string("cannot be opened: ") + std::strerror(errno));
-    fdcloser closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0) throw readerror(std::string("cannot be examined: ") + std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) throw readerror("not a regular file");
+    Regularfile::file f = Regularfile::open(path);
+    if (f.fd < 0) throw readerror(f.problem);
     // The header's data length is 32 bits: nothing longer can be a level file.
-    if (st.st_size > 20 + static_cast<off_t>(0xFFFFFFFFu))
-        throw readerror("the file has " + std::to_string(st.st_size) + " bytes, more than a level file can hold");
-    std::size_t size = static_cast<std::size_t>(st.st_size), got = 0;
+    if (f.size > 20 + std::uint64_t{0xFFFFFFFFu})
+        throw readerror("the file has " + std::to_string(f.size) + " bytes, more than a level file can hold");
+    std::size_t size = static_cast<std::size_t>(f.size);
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[size ? size : 1]);
     decode::hugepages(bytes.get(), size);
-    while (got < size) {
-        ssize_t n = ::read(fd, bytes.get() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw readerror(std::string("read error: ") + std::strerror(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return decode_level(bytes.get(), got);
+    const std::string problem = Regularfile::readall(f, bytes.get(), size);
+    if (!problem.empty()) throw readerror(problem);
+    return decode_level(bytes.get(), size);
 }
 
 int numlevels()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guards/badguy_gl.h"
+#include "main/degrees.h"
 #include "objects/fixedobj_gl.h"
 #include "objects/freeobj_gl.h"
 #include "render/wall.h"
@@ -43,6 +44,29 @@ visscratch& scratch()
     return s;
 }
 
+// Whether any of an object's drawing can show: nothing of it lies farther from
+// its box centre than its model's reach.
+bool objectshows(const drawitem& item, const viewparams& cull, double ex, double ey, double ez)
+{
+    if (const auto* o = std::get_if<const fixedobjrec*>(&item))
+        return insidefrustum(cull, ex, ey, ez, (*o)->box.x, (*o)->box.y, (*o)->box.z, Fixedobj::modelreach((*o)->kind));
+    if (const auto* f = std::get_if<const freeobjrec*>(&item))
+        return insidefrustum(cull, ex, ey, ez, (*f)->box.x, (*f)->box.y, (*f)->box.z, Freeobj::modelreach((*f)->kind));
+    const badguyrec& g = *std::get<const badguyrec*>(item);
+    return insidefrustum(cull, ex, ey, ez, g.box.x, g.box.y, g.box.z, Badguy::figurereach);
+}
+
+// What drawing the object would have left for the next drawer to read.
+void leaveasdrawn(const drawitem& item, bool textured)
+{
+    if (const auto* o = std::get_if<const fixedobjrec*>(&item))
+        Fixedobj::leaveasdrawn((*o)->kind, textured);
+    else if (const auto* f = std::get_if<const freeobjrec*>(&item))
+        Freeobj::leaveasdrawn((*f)->kind, textured);
+    else
+        Badguy::leaveasdrawn(textured);
+}
+
 void drawobject(const drawitem& item, bool textured, bool grey, bool translucent)
 {
     if (const auto* o = std::get_if<const fixedobjrec*>(&item))
@@ -64,16 +88,19 @@ void drawliteral(const levelrec& level, const drawlist& list, bool textured, boo
     }
 }
 
-// The game's way, which gives the same pixels. Cubes wholly outside the view
-// volume show nothing, nor do those beyond the fog's reach: past a depth of 17
-// the exponential fog (density 0.4) leaves e^-6.8 * 255 = 0.28 of a colour
-// step, so a cube there is drawn pure black on the black clear colour, and so
-// is all behind it. The same holds for a single face. Of the rest only the
-// faces that can face the eye are drawn (culling would drop the others after
-// their state was set up), and a run of faces between two objects sets colour,
-// materials and texture only where they change. Wherever a cube came last, drawn or not, the next drawer gets the
-// normal and texture coordinates a drawn cube leaves: a textured grid of bars
-// takes its first cap's texture coordinates from whatever was drawn before it.
+// The game's way, which gives the same pixels. Cubes, guards and objects wholly
+// outside the view volume show nothing, nor do those beyond the fog's reach:
+// past a depth of 17 the exponential fog (density 0.4) leaves e^-6.8 * 255 =
+// 0.28 of a colour step, so a thing there is drawn pure black on the black
+// clear colour, and so is all behind it. The same holds for a single face; a
+// guard or an object is taken as the cube round its box centre that its
+// model's reach spans. Of the rest only the faces that can face the eye are
+// drawn (culling would drop the others after their state was set up), and a
+// run of faces between two objects sets colour, materials and texture only
+// where they change. A textured grid of bars takes its first cap's texture
+// coordinates from whatever was drawn before it, so whatever is skipped leaves
+// them as its drawing would: wherever a cube came last, drawn or not, the next
+// drawer gets those of a drawn cube, and a skipped guard or object sets its own.
 void drawfast(const levelrec& level, const drawlist& list, const viewparams& cull, bool textured, bool grey,
               bool translucent, double ex, double ey, double ez)
 {
@@ -94,7 +121,10 @@ void drawfast(const levelrec& level, const drawlist& list, const viewparams& cul
             drawfaces(r, level, textured, grey, c->x, c->y, c->z, mask);
         } else {
             settle();
-            drawobject(item, textured, grey, translucent);
+            if (objectshows(item, cull, ex, ey, ez))
+                drawobject(item, textured, grey, translucent);
+            else
+                leaveasdrawn(item, textured);
         }
     }
     settle();
@@ -132,7 +162,9 @@ void render(levelrec& level, const veskrec& player, int width, int height, int b
 
     // The eye, moved sideways for a stereo view: positive to the player's left.
     const Vesk::eyerec eye = Vesk::get_eye(player);
-    const double h = eye.heading * degrees, p = eye.pitch * degrees;
+    // The heading grows without bound in play: turned in double first (see Degrees).
+    const double heading = Degrees::withinturn(eye.heading), pitch = Degrees::withinturn(eye.pitch);
+    const double h = heading * degrees, p = pitch * degrees;
     const double ex = eye.x - std::cos(h) * eyeoffset;
     const double ey = eye.y;
     const double ez = eye.z - std::sin(h) * eyeoffset;
@@ -155,14 +187,14 @@ void render(levelrec& level, const veskrec& player, int width, int height, int b
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glRotated(eye.pitch, 1.0, 0.0, 0.0);
+    glRotated(pitch, 1.0, 0.0, 0.0);
     if (lighting) {
         // Placed after the pitch but before the heading: the light always
         // comes from behind, level, whichever way the player looks.
         const GLfloat behind[4] = {0.0f, 0.0f, 1.0f, 0.0f};
         glLightfv(GL_LIGHT0, GL_POSITION, behind);
     }
-    glRotated(eye.heading, 0.0, 1.0, 0.0);
+    glRotated(heading, 0.0, 1.0, 0.0);
     glTranslated(-ex, -ey, -ez);
 
     if (frameprobe) frameprobe(section_setup);

@@ -6,6 +6,8 @@
 
 #include "guards/badguy.h"
 #include "objects/freeobj.h"
+#include "player/collision.h"
+#include "world/nearby.h"
 
 namespace Level {
 
@@ -90,16 +92,23 @@ void pickup(levelrec& level, const std::vector<cuberec*>& cells, const std::vect
 
 }  // namespace
 
-cubelistrec cubelist(levelrec& level, const box& b)
+bool literalgathering = false;
+
+cellrange rangeround(const levelrec& level, const box& b)
 {
     // Movers never reach past the grid, but a shot box near the far walls
     // does: cut the range to the grid rather than wrap into other rows or
     // index past the array.
-    const int x0 = std::max(0, cellcoord(b.x - b.hx - 0.5)), x1 = std::min(level.xsize - 1, cellcoord(b.x + b.hx + 0.5));
-    const int y0 = std::max(0, cellcoord(b.y - b.hy - 0.5)), y1 = std::min(level.ysize - 1, cellcoord(b.y + b.hy + 0.5));
-    const int z0 = std::max(0, cellcoord(b.z - b.hz - 0.5)), z1 = std::min(level.zsize - 1, cellcoord(b.z + b.hz + 0.5));
+    return {std::max(0, cellcoord(b.x - b.hx - 0.5)), std::min(level.xsize - 1, cellcoord(b.x + b.hx + 0.5)),
+            std::max(0, cellcoord(b.y - b.hy - 0.5)), std::min(level.ysize - 1, cellcoord(b.y + b.hy + 0.5)),
+            std::max(0, cellcoord(b.z - b.hz - 0.5)), std::min(level.zsize - 1, cellcoord(b.z + b.hz + 0.5))};
+}
 
+cubelistrec cubelist(levelrec& level, const box& b)
+{
     cubelistrec out;
+    out.range = rangeround(level, b);
+    const auto [x0, x1, y0, y1, z0, z1] = out.range;
     const std::size_t n = static_cast<std::size_t>(std::max(0, x1 - x0 + 1)) * std::max(0, y1 - y0 + 1) *
                           std::max(0, z1 - z0 + 1);
     out.cells.reserve(n);
@@ -132,13 +141,14 @@ void updatedm(levelrec& level, veskrec&, double dt)
 void movefreeobj(levelrec& level, double dt)
 {
     const std::vector<freeobjrec*> movers = level.freeobjs;
+    crowds<freeobjrec> crowded;
+    std::vector<const box*> obstacles;
     for (freeobjrec* o : movers) {
+        if (o->dm > 0.0 && !literalgathering) continue;  // hangs out of reality: Freeobj::update leaves it be
         cuberec& from = cellof(level, o->box);
-        cubelistrec around = cubelist(level, o->box);
-        std::vector<const box*> obstacles;
-        for (cuberec* c : around.cells)
-            for (freeobjrec* other : c->freeobjs) obstacles.push_back(&other->box);
-        obstacles.insert(obstacles.end(), around.obstacles.begin(), around.obstacles.end());
+        const cubelistrec around = cubelist(level, o->box);
+        // All it needs of the free objects filed round it and the matter there (see nearby.h).
+        nearby(level, crowded, &cuberec::freeobjs, *o, around, Freeobj::holds, obstacles);
         Freeobj::update(*o, dt, obstacles);
         cuberec& to = cellof(level, o->box);
         if (&to != &from) {
@@ -153,12 +163,13 @@ void movefreeobj(levelrec& level, double dt)
 void movebadguys(levelrec& level, veskrec&, double dt)
 {
     const std::vector<badguyrec*> movers = level.badguys;
+    crowds<badguyrec> crowded;
+    std::vector<const box*> obstacles;
     for (badguyrec* g : movers) {
-        cubelistrec around = cubelist(level, g->box);
-        std::vector<const box*> obstacles;
-        for (cuberec* c : around.cells)
-            for (badguyrec* other : c->badguys) obstacles.push_back(&other->box);
-        obstacles.insert(obstacles.end(), around.obstacles.begin(), around.obstacles.end());
+        const cubelistrec around = cubelist(level, g->box);
+        // All it needs of the guards filed round it and the matter there (see
+        // nearby.h): anything it overlaps sends it home.
+        nearby(level, crowded, &cuberec::badguys, *g, around, Collision::incollision, obstacles);
 
         const int ix = cellcoord(g->box.x), iy = cellcoord(g->box.y), iz = cellcoord(g->box.z);
         std::array<double, 9> scent;

@@ -53,6 +53,9 @@ bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int 
 // The same for face i of the cell alone (the order of a cell's walls: +x, -x, top,
 // bottom, +z, -z).
 bool insidefrustum(const viewparams& view, double ex, double ey, double ez, int x, int y, int z, int face);
+// The same for the cube of half side r round the point (px, py, pz): where a
+// thing drawn within r of that point can show.
+bool insidefrustum(const viewparams& view, double ex, double ey, double ez, double px, double py, double pz, double r);
 
 cellqueue makequeue(int capacity);
 // Appends in list order, each at tail, wrapping at the capacity.

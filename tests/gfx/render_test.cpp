@@ -6,48 +6,18 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "glrecord.h"
+#include "matrix.h"
 #include "world/render_gl.h"
 #include "world/visibility.h"
 
 namespace {
 
-using vec = std::array<double, 3>;
-using mat = std::array<double, 16>;   // row-major
-
-mat identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
-
-mat mul(const mat& a, const mat& b)
-{
-    mat m{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) m[r * 4 + c] += a[r * 4 + k] * b[k * 4 + c];
-    return m;
-}
-
-mat rotation(double degrees, double x, double y, double z)
-{
-    const double len = std::sqrt(x * x + y * y + z * z);
-    x /= len, y /= len, z /= len;
-    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a), t = 1 - c;
-    return {c + x * x * t,     x * y * t - z * s, x * z * t + y * s, 0,
-            y * x * t + z * s, c + y * y * t,     y * z * t - x * s, 0,
-            z * x * t - y * s, z * y * t + x * s, c + z * z * t,     0,
-            0,                 0,                 0,                 1};
-}
-
-vec apply(const mat& m, const vec& p)
-{
-    vec out{};
-    for (int r = 0; r < 3; ++r) out[r] = m[r * 4] * p[0] + m[r * 4 + 1] * p[1] + m[r * 4 + 2] * p[2] + m[r * 4 + 3];
-    return out;
-}
+using namespace matrix;
 
 // A quadrilateral as it lands in the coordinates the model-view started from,
 // with the front material's ambient-and-diffuse colour it was drawn in.
@@ -107,7 +77,7 @@ std::vector<quad> quads(const std::vector<glcall>& log)
         } else if (c.name == "glEnd") {
             open = false;
         } else if (c.name == "glVertex3d" && open) {
-            out.back().corners.push_back(apply(mul(toworld, stack.back()), {a[0], a[1], a[2]}));
+            out.back().corners.push_back(transform(mul(toworld, stack.back()), {a[0], a[1], a[2]}));
         }
     }
     std::erase_if(out, [](const quad& q) { return q.corners.empty(); });   // flat 2D quads

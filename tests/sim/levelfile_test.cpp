@@ -20,6 +20,7 @@
 #include "levelwriter.h"
 #include "refusal.h"
 #include "world/levelfile.h"
+#include "world/update.h"
 
 namespace {
 
@@ -616,7 +617,24 @@ TEST(LevelFile, BrokenLevelsRefused)
         {"start left of the grid", [](levelrec& l) { l.startx = -0.5; }, "start position (-0.5, 1.3, 1.5) is outside the grid"},
         {"start past the grid", [](levelrec& l) { l.startz = 5.0; }, "is outside the grid"},
         {"start NaN", [](levelrec& l) { l.starty = std::nan(""); }, "starty is nan"},
-        {"start in solid matter", [](levelrec& l) { l.startx = 4.5, l.startz = 3.5, l.starty = 1.5, l.dmcubes[0]->dm = 0.0, l.dmcubes.clear(); }, "inside solid matter"},
+        {"start in solid matter", [](levelrec& l) { l.startx = 4.5, l.startz = 3.5, l.starty = 1.5, l.dmcubes[0]->dm = 0.0, l.dmcubes.clear(); }, "the player's box at the start (4.5, 1.5, 3.5) meets the solid cell (4, 1, 3)"},
+        // The player is put at the start after every capture: his whole box must be clear there.
+        {"start box in the outer wall", [](levelrec& l) { l.startx = 1.0; }, "the player's box at the start (1, 1.3, 1.5) meets the solid cell (0, 1, 1)"},
+        {"start box in the ceiling", [](levelrec& l) { l.starty = 3.75; }, "meets the solid cell (1, 4, 1)"},
+        {"start box in a dematterized pillar", [](levelrec& l) { l.startx = 3.95, l.startz = 3.5; }, "meets the solid cell (4, 1, 3) (dematterized now, but it comes back)"},
+        {"start box in a grating overhead", [](levelrec& l) { l.startx = 2.5, l.starty = 2.8; }, "meets the fixed object at (2.5, 3, 1.5) filed in cell (2, 3, 1)"},
+        {"start box in a dematterized step", [](levelrec& l) { l.startz = 3.2; }, "meets the fixed object at (1.5, 1.25, 3.5) filed in cell (1, 1, 3) (dematterized now, but it comes back)"},
+        // Angles beyond what the view and the walking agree on.
+        {"start heading 1e12", [](levelrec& l) { l.startheading = 1e12; }, "startheading is 1e+12, outside -1e+06..1e+06"},
+        {"guard heading past a million degrees", [](levelrec& l) { guard0(l)->heading = -1.5e6; }, "guard, heading is -1.5e+06, outside -1e+06..1e+06"},
+        {"home heading 1e300", [](levelrec& l) { guard0(l)->homeheading = 1e300; }, "guard, homeheading is 1e+300, outside"},
+        {"walking clock past 1e9 s", [](levelrec& l) { guard0(l)->phase = 2e9; }, "guard, phase is 2e+09, outside -1e+09..1e+09"},
+        // Taking one takes every one equal to it.
+        {"two charges equal in every field", [](levelrec& l) { fixture::put_free(l, charge_kind, 3.5, 1.075, 1.5); }, "free objects at (3.5, 1.075, 1.5): two equal in every field"},
+        {"two fading bribes equal in every field", [](levelrec& l) {
+             freeobjrec* b = fixture::put_free(l, bribe_kind, 3.5, 1.1, 3.5);
+             b->dm = 0.7, b->vy = -0.25, l.dmfree.push_back(b);
+         }, "free objects at (3.5, 1.1, 3.5): two equal in every field"},
         // Values no play leaves behind, which the update could not live with.
         {"clock below 0", [](levelrec& l) { l.clock = -1.0; }, "clock is -1, outside 0..1e+09"},
         {"clock past 1e9 s", [](levelrec& l) { l.clock = 2e9; }, "clock is 2e+09, outside 0..1e+09"},
@@ -640,10 +658,6 @@ TEST(LevelFile, BrokenLevelsRefused)
         bytes b = W::encode_level(l);
         EXPECT_NE(refusal(b).find(c.message), std::string::npos) << refusal(b);
     }
-    // A dematterized solid cell is no obstacle to starting in it.
-    levelrec l = richlevel();
-    l.startx = 4.5, l.starty = 1.5, l.startz = 3.5;
-    EXPECT_EQ(refusal(W::encode_level(l)), "");
 }
 
 // The edges of what is read: each bound itself, and values a writer may
@@ -657,7 +671,17 @@ TEST(LevelFile, ValuesAtTheBoundsAreRead)
         {"half extents 1 and 0.01", [](levelrec& l) { guard0(l)->box.hx = 1.0, l.freeobjs[0]->box.hz = 0.01; }, ""},
         {"a fixed object of 1e300", [](levelrec& l) { l.dmfixed[0]->box.hx = 1e300; }, ""},
         {"a free object thrown up", [](levelrec& l) { l.freeobjs[0]->vy = 1e300; }, ""},
-        {"a guard at full tilt", [](levelrec& l) { guard0(l)->vx = 1e300, guard0(l)->vy = -1e300, guard0(l)->heading = 1e300, guard0(l)->phase = 1e300; }, ""},
+        {"a guard at full tilt", [](levelrec& l) { guard0(l)->vx = 1e300, guard0(l)->vy = -1e300, guard0(l)->heading = 1e6, guard0(l)->phase = 1e9; }, ""},
+        {"headings and the walking clock at their bounds", [](levelrec& l) {
+             l.startheading = -1e6, guard0(l)->homeheading = 1e6, guard0(l)->heading = -1e6, guard0(l)->phase = -1e9;
+         }, ""},
+        {"the start's box touching floor and walls", [](levelrec& l) { l.startx = 1.08, l.starty = 1.3, l.startz = 1.08; }, ""},
+        {"the start's box touching a grating overhead", [](levelrec& l) { l.startx = 2.5, l.starty = 2.675; }, ""},
+        {"two charges alike but for vy", [](levelrec& l) { fixture::put_free(l, charge_kind, 3.5, 1.075, 1.5)->vy = -0.5; }, ""},
+        {"a bribe taken while dematterized, still fading in dmfree", [](levelrec& l) {
+             freeobjrec* b = Level::addfree(l, Freeobj::newfree(bribe_kind, 1.5, 1.1, 1.5));
+             b->dm = 0.25, l.dmfree.push_back(b);
+         }, ""},
         {"home on the edge of the inner space", [](levelrec& l) { guard0(l)->homex = 1.0, guard0(l)->homey = 3.999, guard0(l)->homez = 3.0; }, ""},
     };
     for (const levelcase& c : cases) {
@@ -666,6 +690,28 @@ TEST(LevelFile, ValuesAtTheBoundsAreRead)
         c.change(l);
         EXPECT_EQ(refusal(W::encode_level(l)), "");
     }
+}
+
+// A charge taken while dematterized leaves the level's lists and its cell but
+// fades on in dmfree: a state play makes, which a save will write and read back.
+TEST(LevelFile, AChargeTakenWhileFadingIsReadBack)
+{
+    levelrec l = fixture::room(5, 4, 5);
+    freeobjrec* c = fixture::put_free(l, charge_kind, 2.5, 1.075, 2.5);
+    l.startx = 1.5, l.starty = 1.306, l.startz = 1.5;
+    Level::dematterize(l, {2.5, 1.1, 2.5, 0.4, 0.4, 0.4});
+    ASSERT_GT(c->dm, 0.0);
+    veskrec v = Vesk::newvesk();
+    v.box.x = 2.5, v.box.y = 1.306, v.box.z = 2.55;  // standing in it
+    ASSERT_EQ(Level::update(l, v, 0.011), outcome::nothing);
+    ASSERT_EQ(v.charges, 1);
+    ASSERT_TRUE(l.freeobjs.empty());
+    ASSERT_EQ(l.dmfree.size(), 1u);
+    levelrec back = decode(W::encode_level(l));
+    ASSERT_EQ(back.dmfree.size(), 1u);
+    EXPECT_TRUE(back.freeobjs.empty());
+    EXPECT_EQ(back.dmfree[0]->dm, c->dm);
+    EXPECT_TRUE(Level::getcube(back, 2, 1, 2).freeobjs.empty());
 }
 
 TEST(LevelFile, HostileInputsRefusedCheaply)

@@ -96,9 +96,9 @@ TEST(ReadPPM, FilesThatCannotBeRead)
 {
     int w = -7, h = -7;
     EXPECT_EQ(readPPM("/nonexistent/stone.ppm", w, h), nullptr);
-    EXPECT_EQ(PPMproblem("/nonexistent/stone.ppm"), "cannot be opened");
+    EXPECT_EQ(PPMproblem("/nonexistent/stone.ppm"), "cannot be opened: No such file or directory");
     EXPECT_EQ(readPPM("/tmp", w, h), nullptr);
-    EXPECT_EQ(PPMproblem("/tmp"), "not a regular file");
+    EXPECT_EQ(PPMproblem("/tmp"), "not a regular file: a directory");
     EXPECT_EQ(w, -7);
     tempfile big("P6 100000 100000 255\nabc");
     EXPECT_EQ(PPMproblem(big.path), "fewer pixel bytes than width x height x 3");

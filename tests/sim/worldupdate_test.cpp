@@ -463,7 +463,8 @@ TEST(Levelupdate, ExtremesALevelMayHoldArePlayedSafely)
         {"guards at full tilt on every axis",
          [](levelrec& l) {
              badguyrec* g = fixture::put_guard(l, 2.5, 1.499, 3.5, 0.0);
-             g->vx = 1e300, g->vy = 1e300, g->vz = -1e300, g->heading = -1e300, g->phase = 1e300;
+             g->vx = 1e300, g->vy = 1e300, g->vz = -1e300, g->heading = -1e6, g->phase = 1e9;
+             g->homeheading = 1e6;
              fixture::put_guard(l, 3.5, 8.5, 3.5, 90.0)->vy = 1e300;
          }},
         {"scent at its bounds and the clock at 1e9 beside a guard",
@@ -485,9 +486,17 @@ TEST(Levelupdate, ExtremesALevelMayHoldArePlayedSafely)
              o->box.hx = o->box.hy = o->box.hz = 0.01;
              o->vy = 1e300;
          }},
-        {"a fixed object of 1e300 beside the start",
-         [](levelrec& l) { fixture::put_fixed(l, barsxy, 2.5, 1.5, 1.5)->box.hx = 1e300; }},
-        {"the start heading at -1e300", [](levelrec& l) { l.startheading = -1e300; }},
+        {"a fixed object of 1e300 across the room, a step from the start",
+         [](levelrec& l) { fixture::put_fixed(l, barsxy, 2.5, 1.5, 1.7)->box.hx = 1e300; }},
+        {"the start heading at -1e6", [](levelrec& l) { l.startheading = -1e6; }},
+        {"forty guards and forty charges packed into one cell, homes all about",
+         [](levelrec& l) {
+             for (int i = 0; i < 40; ++i) {
+                 badguyrec* g = fixture::put_guard(l, 2.1 + 0.02 * i, 1.499, 2.9 - 0.015 * i, 9.0 * i);
+                 g->homex = 1.5 + (i % 3), g->homez = 1.5 + (i % 2);
+                 fixture::put_free(l, i % 2 ? charge_kind : bribe_kind, 2.05 + 0.022 * i, 1.2 + 0.17 * (i % 5), 2.5);
+             }
+         }},
     };
     // Walk forward, turn, jump, shoot at frame times from 1e-6 s to 2 s.
     const std::vector<std::uint8_t> script = {0x04, 0x00, 0x03, 0x02, 0x40, 0xF0, 0x20, 0x0C, 0x03, 0x3C,

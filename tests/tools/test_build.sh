@@ -42,6 +42,13 @@ if "$tool" build "$tmp/bad" "$tmp/d3" 2> "$tmp/err"; then fail "a bad source was
 grep -q "^$tmp/bad/levels/2-bad.lvl:4:3: unknown cell character 'x'$" "$tmp/err" || fail "error line: $(cat "$tmp/err")"
 [ ! -e "$tmp/d3" ] || fail "output written despite the error"
 mkdir -p "$tmp/empty/levels"
+# A source that compiles but that the game's reader would refuse: bars across the start.
+mkdir -p "$tmp/refused/levels"
+printf 'size 4 4 3\nlayer 1\n####\n#@.#\n####\nlayer 2\n####\n#..#\n####\nbars xy 1 1 1\n' > "$tmp/refused/levels/1-barred.lvl"
+if "$tool" build "$tmp/refused" "$tmp/d5" 2> "$tmp/err"; then fail "a level the game refuses was built"; fi
+grep -q "^$tmp/refused/levels/1-barred.lvl: the game would refuse this level: the player's box at the start .* meets the fixed object at (1.5, 1.5, 1.5) filed in cell (1, 1, 1)$" "$tmp/err" ||
+    fail "refused level: $(cat "$tmp/err")"
+[ ! -e "$tmp/d5" ] || fail "output written for a level the game refuses"
 if "$tool" build "$tmp/empty" "$tmp/d4" 2> "$tmp/err"; then fail "no sources was accepted"; fi
 grep -q "no level sources" "$tmp/err" || fail "message for no sources: $(cat "$tmp/err")"
 

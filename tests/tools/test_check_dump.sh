@@ -33,7 +33,8 @@ broken()
     rm -rf "$tmp/$name"
     cp -r "$tmp/good" "$tmp/$name"
     (cd "$tmp/$name" && eval "$*")
-    if "$tool" check "$tmp/$name" > "$tmp/out" 2> "$tmp/err"; then
+    # A file opened before it is known to be regular could wait for ever.
+    if timeout 60 "$tool" check "$tmp/$name" > "$tmp/out" 2> "$tmp/err"; then
         fail "$name: check passed"
         return
     fi
@@ -42,18 +43,33 @@ broken()
 }
 
 flipbyte() { printf "\\x$2" | dd of="$1" bs=1 seek="$3" conv=notrunc status=none; }
+# putdouble FILE K HEX: the K-th double from the file's end (1 = the last: the
+# start heading; 4 = startx), written big-endian as the writer stores doubles.
+putdouble()
+{
+    local at=$(($(stat -c %s "$1") - 9 * $2 + 1)) bytes="" i
+    for i in 0 2 4 6 8 10 12 14; do bytes="$bytes\\x${3:$i:2}"; done
+    printf "$bytes" | dd of="$1" bs=1 seek="$at" conv=notrunc status=none
+}
 cutlast() { truncate -s -"$2" "$1"; }
 
 broken missing-image 'Data/bribe_grey\.ppm: missing' rm Data/bribe_grey.ppm
 broken plain-text-image 'Data/guard\.ppm: not a readable P6 image: does not begin with P6' "printf 'P3 1 1 255\n1 2 3\n' > Data/guard.ppm"
 broken short-image 'Data/step\.ppm: not a readable P6 image: fewer pixel bytes than width x height x 3' cutlast Data/step.ppm 1
 broken zero-maximum 'Data/vesk_grey\.ppm: not a readable P6 image: maximum value outside 1\.\.255' "printf 'P6 1 1 0\nabc' > Data/vesk_grey.ppm"
-broken image-directory 'Data/tiles\.ppm: not a readable P6 image: not a regular file' "rm Data/tiles.ppm && mkdir Data/tiles.ppm"
+broken image-directory 'Data/tiles\.ppm: not a readable P6 image: not a regular file: a directory' "rm Data/tiles.ppm && mkdir Data/tiles.ppm"
+broken image-fifo 'Data/bars\.ppm: not a readable P6 image: not a regular file: a named pipe' "rm Data/bars.ppm && mkfifo Data/bars.ppm"
+broken image-zero 'Data/step_grey\.ppm: not a readable P6 image: not a regular file: a character device' "rm Data/step_grey.ppm && ln -s /dev/zero Data/step_grey.ppm"
 broken no-data 'Data: missing \(the directory of the 22 images\)' rm -r Data
 broken no-level0 'level0: missing \(a dungeon.s first level\)' rm level0 level1
 broken wrong-magic 'level1: wrong magic number' flipbyte level1 00 0
 broken cut-level 'level0: the header announces [0-9]+ data bytes, the file holds [0-9]+' cutlast level0 5
-broken level-directory 'level1: not a regular file' "rm level1 && mkdir level1"
+broken level-directory 'level1: not a regular file: a directory' "rm level1 && mkdir level1"
+broken level-fifo 'level1: not a regular file: a named pipe' "rm level1 && mkfifo level1"
+broken level-link-to-fifo 'level0: not a regular file: a named pipe' "rm level0 && mkfifo ../pipe-for-level0 && ln -s ../pipe-for-level0 level0"
+# Levels that read but would play wrong: the reason names the thing.
+broken start-in-wall "level0: the player's box at the start \\(1, 1\\.[0-9]+, 2\\.5\\) meets the solid cell \\(0, 1, 2\\)" putdouble level0 4 3ff0000000000000
+broken heading-1e12 'level0: byte [0-9]+: startheading is 1e\+12, outside -1e\+06\.\.1e\+06' putdouble level0 1 426d1a94a2000000
 broken rejected-code 'level1: byte 20: ill-formed code \(code 0x13\)' flipbyte level1 13 20
 
 # Two problems: two lines.

@@ -56,6 +56,29 @@ d=$(hostile objects level0 < <(header 80 4294967295 4294967295; printf '\x08\xff
 ui_check "objects: the file is 100 bytes" [ "$(stat -c %s "$d/level0")" = 100 ]
 run objects 1 "Problem reading level0 in $d" "$d"
 
+# Files that are not regular files in a level's or an image's place: opened as
+# they are, a named pipe waits for a writer for ever and /dev/zero never ends.
+# special NAME FILE-IN-DUNGEON COMMAND: the file replaced by what COMMAND makes there.
+special()
+{
+    local d=$UI_TMP/$1
+    rm -rf "$d"
+    cp -r "$UI_DUNGEON" "$d"
+    rm -f "$d/$2"
+    (cd "$d" && eval "$3")
+    echo "$d"
+}
+d=$(special fifo level1 "mkfifo level1")
+run fifo 1 "Problem reading level1 in $d" "$d"
+d=$(special linktofifo level0 "mkfifo pipe && ln -s pipe level0")
+run linktofifo 1 "Problem reading level0 in $d" "$d"
+d=$(special zero level0 "ln -s /dev/zero level0")
+run zero 1 "Problem reading level0 in $d" "$d"
+d=$(special imagefifo Data/charge.ppm "mkfifo Data/charge.ppm")
+run imagefifo 0 "Problem loading image Data/charge.ppm" "$d"
+d=$(special imagezero Data/guard_grey.ppm "ln -s /dev/zero Data/guard_grey.ppm")
+run imagezero 0 "Problem loading image Data/guard_grey.ppm" "$d"
+
 # A million blocks, each the one field of the one before, with a header that
 # matches: a reader that recursed per block would overflow the stack.
 d=$(hostile nest level0 < <(header 1000001 1000000 2000000; head -c 1000000 /dev/zero | tr '\0' '\220'; printf '\x40'))

@@ -9,13 +9,16 @@
 // batches). The two pictures, read back with glReadPixels, must be equal.
 // Eyes go into open cells, into dematterized cubes and exactly onto cell
 // planes; a few cubes near the eye are dematterized and objects made to fade;
-// lighting, textures and stereo are drawn at random. Prints one line per view
+// lighting, textures and stereo are drawn at random. A hall of our own holds
+// guards and objects in most cells, seen where many lie partly or wholly
+// outside the view or past the fog, and at headings of 1e12 degrees and more.
+// Prints one line per view
 // that differs (level, view, settings, pixels that differ, the first one) and
 // writes its two pictures as PPM to OUTDIR when given; the last line says how
 // many views were compared. Exit status 1 when any differs.
 #include <GL/gl.h>
 
-#include <cmath>  // nextafter
+#include <cmath>  // nextafter, fmod
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -86,9 +89,15 @@ struct runner {
 
     void compare(int level, const std::string& name, bool lighting, bool textured, bool grey)
     {
+        same(level, name, draw(g, true, lighting, textured, grey), draw(g, false, lighting, textured, grey), lighting,
+             textured, grey);
+    }
+
+    // Two pictures of one view that must be equal: by the letter (a) and another way (b).
+    void same(int level, const std::string& name, const std::vector<unsigned char>& a,
+              const std::vector<unsigned char>& b, bool lighting, bool textured, bool grey)
+    {
         ++compared;
-        const std::vector<unsigned char> a = draw(g, true, lighting, textured, grey);
-        const std::vector<unsigned char> b = draw(g, false, lighting, textured, grey);
         int differ = 0, first = -1;
         for (int i = 0; i < width * height; ++i)
             if (a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2]) {
@@ -242,6 +251,64 @@ int main(int argc, char** argv)
             cell.freeobjs.erase(cell.freeobjs.begin());
             l.freeobjs.erase(l.freeobjs.begin());
             Level::touchall(l);
+        }
+    }
+    // A hall of our own, a guard or an object in most cells (some fading), seen
+    // from where many are partly or wholly outside the view or past the fog's
+    // reach (a depth of 17): the game skips those, and each one skipped must
+    // leave the texture coordinate its drawing would, since a textured grid of
+    // bars drawn next takes its first cap's from it. Then the same hall at
+    // headings play can reach after hours of turning one way: by the letter at
+    // 1e12 degrees it must look as at the same heading within one turn, and the
+    // game's drawing, which culls by the heading, must agree with it.
+    {
+        levelrec hall = fixture::room(40, 6, 40);
+        std::mt19937 put(27);
+        auto at = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(put); };
+        for (int z = 1; z < 39; ++z)
+            for (int x = 1; x < 39; ++x) {
+                const double cx = x + 0.5, cz = z + 0.5;
+                const bool fading = put() % 6 == 0;
+                switch (put() % 10) {
+                case 0:
+                case 1: {
+                    badguyrec* b = fixture::put_guard(hall, cx, 1.499, cz, at(0.0, 360.0));
+                    b->phase = at(0.0, 5.0);
+                    break;
+                }
+                case 2: fixture::put_free(hall, charge_kind, cx, 1.075, cz)->dm = fading ? at(0.1, 0.9) : 0.0; break;
+                case 3: fixture::put_free(hall, bribe_kind, cx, 1.1, cz)->dm = fading ? at(0.1, 0.9) : 0.0; break;
+                case 4: fixture::put_free(hall, teleporter_kind, cx, 1.48, cz); break;
+                case 5: fixture::put_fixed(hall, barsxy, cx, 1.5, cz)->dm = fading ? at(0.1, 0.9) : 0.0; break;
+                case 6: fixture::put_fixed(hall, barszy, cx, 1.5, cz); break;
+                case 7: fixture::put_fixed(hall, barsxz, cx, 1.975, cz)->dm = fading ? at(0.1, 0.9) : 0.0; break;
+                case 8: fixture::put_fixed(hall, step, cx, 1.25, cz)->dm = fading ? at(0.1, 0.9) : 0.0; break;
+                default: break;
+                }
+            }
+        Level::touchall(hall);
+        const int level = static_cast<int>(g.levels.size());
+        g.levels.push_back(std::move(hall));
+        g.current = level;
+        for (int v = 0; v < 16; ++v) {
+            // From the edges and the middle, low and high, looking every way.
+            const double ex = v % 4 == 0 ? 1.3 : at(1.2, 38.8), ez = v % 4 == 1 ? 38.7 : at(1.2, 38.8);
+            place(g.vesk, ex, at(1.3, 4.7), ez);
+            g.vesk.heading = at(0.0, 360.0);
+            g.vesk.pitch = at(-40.0, 40.0);
+            r.compare(level, "hall" + std::to_string(v), v % 3 != 0, v % 4 != 3, v % 5 == 0);
+        }
+        for (int v = 0; v < 6; ++v) {
+            place(g.vesk, at(1.2, 38.8), at(1.3, 3.0), at(1.2, 38.8));
+            const double turned = (v % 2 ? -1e12 : 1e12) * (1 + v) + at(0.0, 360.0);
+            g.vesk.pitch = at(-30.0, 30.0);
+            const bool lighting = v % 2, textured = v != 3;
+            g.vesk.heading = turned;
+            const std::string name = "turned" + std::to_string(v);
+            r.compare(level, name, lighting, textured, false);
+            const std::vector<unsigned char> far = draw(g, true, lighting, textured, false);
+            g.vesk.heading = std::fmod(turned, 360.0);
+            r.same(level, name + "-within-a-turn", far, draw(g, true, lighting, textured, false), lighting, textured, false);
         }
     }
     std::printf("%d views compared, %d differ\n", r.compared, r.failed);

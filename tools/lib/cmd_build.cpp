@@ -7,6 +7,8 @@
 #include "images.h"
 #include "levelsource.h"
 #include "levelwriter.h"
+#include "scenario.h"
+#include "world/levelfile.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +45,13 @@ int cmd_build(const std::vector<std::string>& args)
     for (const fs::path& p : sources) {
         try {
             levels.push_back(Levelsource::compile(Levelsource::parsefile(p.string())));
+            // What the game's reader would refuse is no level: say why now, not at play.
+            scenario::roundtrip(levels.back());
         } catch (const Levelsource::error& e) {
             std::fprintf(stderr, "%s\n", e.what());
+            bad = true;
+        } catch (const Level::readerror& e) {
+            std::fprintf(stderr, "%s: the game would refuse this level: %s\n", p.string().c_str(), e.what());
             bad = true;
         }
     }

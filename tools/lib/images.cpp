@@ -2,9 +2,9 @@
 #include "images.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
+#include "main/regularfile.h"
 #include "paint.h"
 
 namespace Images {
@@ -143,9 +143,8 @@ std::string ppm(const image& im)
 namespace {
 void writefile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f.flush()) throw std::runtime_error("cannot write " + path);
+    const std::string why = Regularfile::write(path, bytes.data(), bytes.size());
+    if (!why.empty()) throw std::runtime_error("cannot write " + path + ": " + why);
 }
 }  // namespace
 

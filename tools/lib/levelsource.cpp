@@ -5,9 +5,11 @@
 #include <array>
 #include <filesystem>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
+
+#include "main/regularfile.h"
 
 namespace Levelsource {
 
@@ -299,13 +301,15 @@ std::vector<std::string> sourcefiles(const std::string& dir)
     return out;
 }
 
+// Far more than any level's source; a longer file is not one.
+constexpr std::uint64_t maxsource = 64u << 20;
+
 source parsefile(const std::string& path)
 {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw error(path, 0, 0, "cannot read the file");
-    std::ostringstream s;
-    s << f.rdbuf();
-    return parse(s.str(), path);
+    std::vector<unsigned char> bytes;
+    const std::string why = Regularfile::read(path, maxsource, bytes);
+    if (!why.empty()) throw error(path, 0, 0, "cannot read the file: " + why);
+    return parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
 }  // namespace Levelsource

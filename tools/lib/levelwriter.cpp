@@ -1,6 +1,7 @@
 // levelwriter.cpp -- encoding level records into level files
 #include "levelwriter.h"
 
+#include "main/regularfile.h"
 #include "world/levelfile.h"  // level_magic
 
 #include <bit>
@@ -281,11 +282,8 @@ std::vector<unsigned char> encode_level(const levelrec& level, const options& op
 void write_level(const std::string& path, const levelrec& level, const options& opt)
 {
     std::vector<unsigned char> bytes = encode_level(level, opt);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw std::runtime_error("cannot write " + path);
+    const std::string why = Regularfile::write(path, bytes.data(), bytes.size());
+    if (!why.empty()) throw std::runtime_error("cannot write " + path + ": " + why);
 }
 
 }  // namespace Levelwriter

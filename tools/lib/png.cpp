@@ -2,8 +2,9 @@
 #include "png.h"
 
 #include <array>
-#include <fstream>
 #include <stdexcept>
+
+#include "main/regularfile.h"
 
 namespace Png {
 
@@ -90,9 +91,8 @@ std::string encode(const Images::image& im)
 void write(const std::string& path, const Images::image& im)
 {
     std::string bytes = encode(im);
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f.flush()) throw std::runtime_error("cannot write " + path);
+    const std::string why = Regularfile::write(path, bytes.data(), bytes.size());
+    if (!why.empty()) throw std::runtime_error("cannot write " + path + ": " + why);
 }
 
 }  // namespace Png

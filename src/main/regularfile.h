@@ -1,0 +1,49 @@
+// regularfile.h -- opening, reading and writing a file only when it is a regular file, never blocking
+//
+// Every file the game and its tools read or write goes through here. A named
+// pipe would block the open (or the first read) until someone writes into it,
+// a device may never end or may act on being opened, and a directory reads as
+// an error: none of them is a level, an image or a settings file. So a path is
+// looked at before it is opened, opened without blocking, and its descriptor
+// looked at again (the path may have changed in between) before a byte is
+// read or written. Links are followed: a link to a regular file is fine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Regularfile {
+
+// An open regular file: its descriptor, closed with the record, and its size
+// when opened. fd is -1 when it could not be had, and problem says why in a
+// few words ("not a regular file: a named pipe", "cannot be opened: ...").
+struct file {
+    int fd = -1;
+    std::uint64_t size = 0;
+    std::string problem;
+
+    file() = default;
+    file(file&& other) noexcept;
+    file& operator=(file&& other) noexcept;
+    file(const file&) = delete;
+    file& operator=(const file&) = delete;
+    ~file();
+    // Hands the descriptor over (to fdopen, say); the record no longer closes it.
+    int release();
+};
+
+// Opens path for reading.
+file open(const std::string& path);
+// Reads up to got bytes of f into `into`; got becomes what was read (less
+// when the file was cut short since it was opened). Returns "" or the problem.
+std::string readall(file& f, unsigned char* into, std::size_t& got);
+// The whole file into bytes. Returns "" or the problem; a file longer than
+// maxbytes is refused before anything is read.
+std::string read(const std::string& path, std::uint64_t maxbytes, std::vector<unsigned char>& bytes);
+// Writes bytes as the whole file at path, made when missing. Returns "" or the
+// problem; anything but a regular file in the way is left alone.
+std::string write(const std::string& path, const void* data, std::size_t size);
+
+}  // namespace Regularfile

@@ -6,7 +6,7 @@
 #include "dungeontool.h"
 #include "images.h"
 #include "levelsource.h"
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "scenario.h"
 #include "world/levelfile.h"
 

@@ -51,8 +51,9 @@ for n in $(seq 90 140); do
 done
 [ -n "$XVFB_PID" ] || { echo "run.sh: no Xvfb display" >&2; exit 1; }
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
-# The game's defaults, whatever options the user keeps in ~/.config/vesk.
-export XDG_CONFIG_HOME="$OUT/config"
+# The game's defaults, whatever options the user keeps in ~/.config/vesk, and a
+# new game, whatever game the user keeps in ~/.local/state/vesk.
+export XDG_CONFIG_HOME="$OUT/config" XDG_STATE_HOME="$OUT/state"
 
 echo "== framebench" >&2
 (cd "$BUILD/Dungeon" && "$BUILD/bench/framebench" "$BUILD/Dungeon" "$FRAMES" "$PROFILED") > "$OUT/frames.txt" || exit 1

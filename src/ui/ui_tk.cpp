@@ -12,6 +12,7 @@
 #include "main/game_gl.h"
 #include "ui/heaptrim.h"
 #include "ui/helptext.h"
+#include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
 #include "ui/windowplace.h"
@@ -82,12 +83,14 @@ void tick(ClientData)
         if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (st.paused || !togl()) return;
         gameresult result = Game::update(*st.game);
+        st.keep.unsaved = true;
         if (st.tracing) {
             char what[40];
             std::snprintf(what, sizeof what, "frame %.6f", st.game->pace.played);
             trace(what);
         }
         if (result != gameresult::playing) {
+            saveoutcome(result);
             makemenu(false);
             showoutcome(result);
         }
@@ -143,9 +146,14 @@ void init(const char* argv0)
     loadsettings();
 }
 
-void startup(gamerec& game)
+void startup(gamerec& game, keeprec keep)
 {
     state().game = &game;
+    state().keep = std::move(keep);
+    // A game kept while keys were held (quit in game mode) starts paused with
+    // none held, as a pause leaves it.
+    game.vesk.movestate = movestate::still;
+    game.vesk.jumping = false;
     usesettings();
     Tkapp::eval("package require Togl 2.0");
     Tkapp::evalv({"togl", drawingarea, "-width", "800", "-height", "600", "-rgba", "true", "-double", "true",
@@ -157,6 +165,7 @@ void startup(gamerec& game)
     Togl_MakeCurrent(t);
     Game::init();
     makecommands();
+    quitways();
     configuretogl();
     Tkapp::evalv({"pack", drawingarea, "-side", "bottom", "-fill", "both", "-expand", "1"});
     makemenu(true);
@@ -164,11 +173,17 @@ void startup(gamerec& game)
 
 void mainloop() { Tk_MainLoop(); }
 
-void resetfun(gamerec& game) { Game::newgame_in_place(game); }
+void resetfun(gamerec& game)
+{
+    Game::newgame_in_place(game);
+    forgetsave();
+}
 
 void quitfun()
 {
-    if (Tkapp::top()) Tkapp::eval("destroy .");
+    if (!Tkapp::top()) return;
+    savegame();  // quit in the middle of a game: it is there at the next start
+    Tkapp::eval("destroy .");
 }
 
 void helpbox(const std::string& name, const std::string& text)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "main/game.h"
+#include "main/keep.h"
 #include "ui/settings.h"
 
 namespace Ui {
@@ -15,6 +16,7 @@ struct uistate {
     std::string settingsfile;  // where they are kept; empty when nowhere
     bool writewarned = false;  // an unwritable file is reported once
     bool tracing = false;      // VESK_TRACE=1
+    keeprec keep;              // where the game is kept between runs (ui/saving.h)
 };
 uistate& state();
 

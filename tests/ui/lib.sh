@@ -19,6 +19,8 @@
 #   UI_TMP              a private temp dir (removed on exit)
 #   XDG_CONFIG_HOME     exported as UI_TMP/config: the game keeps its options there, never
 #                       in the user's own ~/.config
+#   XDG_STATE_HOME      exported as UI_TMP/state: the game keeps its save there, never in
+#                       the user's own ~/.local/state
 #   UI_SHOTS            the screenshot dir of this script
 #   UI_DUNGEON          the fixture dungeon (after ui_fixture_dungeon)
 #   UI_GAME_PID UI_WIN  the game's pid and its main window id (after ui_start_game)
@@ -108,6 +110,7 @@ ui_init()
     fi
     UI_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vesk-ui.XXXXXX")
     export XDG_CONFIG_HOME="$UI_TMP/config"
+    export XDG_STATE_HOME="$UI_TMP/state"
     UI_SHOTS="$UI_BUILD/ui-shots/$(basename "$0" .sh)"
     rm -rf "$UI_SHOTS"
     mkdir -p "$UI_SHOTS"

@@ -30,16 +30,16 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
-// A title as a menu can show it: no control characters, at most 60 bytes,
-// not cut inside a UTF-8 character.
+// A title as a menu can show it: no control characters, at most 100 bytes
+// (the bundled ones reach 78), not cut inside a UTF-8 character.
 std::string clean(const std::string& s)
 {
     std::string out;
     for (unsigned char c : s)
         if (c >= 0x20 && c != 0x7f) out += static_cast<char>(c);
     while (!out.empty() && out.back() == ' ') out.pop_back();
-    if (out.size() > 60) {
-        std::size_t cut = 60;
+    if (out.size() > 100) {
+        std::size_t cut = 100;
         while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
         out.resize(cut);
     }

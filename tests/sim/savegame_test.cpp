@@ -372,8 +372,8 @@ TEST(Savegame, LevelsReachedAndTitles)
     EXPECT_EQ(t, (std::vector<std::string>{"Walking", "", "The walland more"}));
     EXPECT_EQ(Levellist::label(0, "Walking"), "1. Walking");
     EXPECT_EQ(Levellist::label(1, ""), "Level 2");
-    EXPECT_EQ(Levellist::titles("level0 " + std::string(100, 'x'), 1)[0].size(), 60u);
-    EXPECT_EQ(Levellist::titles("level0 " + std::string(59, 'x') + "\xc3\xa9\xc3\xa9", 1)[0].size(), 59u)
+    EXPECT_EQ(Levellist::titles("level0 " + std::string(150, 'x'), 1)[0].size(), 100u);
+    EXPECT_EQ(Levellist::titles("level0 " + std::string(99, 'x') + "\xc3\xa9\xc3\xa9", 1)[0].size(), 99u)
         << "not cut inside a character";
 }
 

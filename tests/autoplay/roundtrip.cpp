@@ -212,6 +212,7 @@ std::string replay(recording& rec, const Autoplay::dungeonfn& dungeon, const std
         scenario::runner copy = scenario::start(dungeon, scenario::timing::fixed(steptime));
         std::vector<levelrec> fresh(files.size());
         if (at + 1 < static_cast<int>(files.size())) fresh[at + 1] = decode(at + 1);
+        Badguy::setdraws(0);  // where a new process's generator stands
         try {
             saverec s = Savegame::decode(bytes.data(), bytes.size());
             if (s.dungeon != digest) throw Savegame::unreadable("the dungeon's digest did not come back");

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <chrono>
 
 #include <bit>
 #include <cmath>
@@ -20,6 +24,7 @@
 #include "main/digest.h"
 #include "main/keep.h"
 #include "main/levellist.h"
+#include "main/regularfile.h"
 #include "main/savefile.h"
 #include "main/savegame.h"
 #include "main/startup.h"
@@ -627,6 +632,71 @@ TEST_F(Kept, StartingAtALevelAskedFor)
     EXPECT_FALSE(k3.unsaved);
     ::unsetenv("XDG_STATE_HOME");
     EXPECT_TRUE(said.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Two games saved in turn by a child process that is killed with SIGKILL at
+// random moments, most of them in the middle of a write: the save that
+// remains must be one of the two, whole, every time.
+TEST(Savefile, KilledWhileWritingLeavesTheOldOrTheNewWhole)
+{
+    gamerec g;
+    g.levels.push_back(fixture::room(60, 10, 60));  // a big level, so that a write takes a while
+    g.levels[0].startx = 1.5, g.levels[0].starty = 1.306, g.levels[0].startz = 1.5;
+    for (int i = 0; i < 40; ++i) fixture::put_guard(g.levels[0], 3.5 + i, 1.5, 30.5, 9.0 * i);
+    g.vesk = Game::freshplayer(g.levels[0]);
+    Badguy::setdraws(0);
+    const bytes A = Savegame::encode(g, somedungeon);
+    for (int i = 0; i < 50; ++i) Game::step(g, 0.02);
+    const bytes B = Savegame::encode(g, somedungeon);
+    ASSERT_NE(A, B);
+
+    const fs::path dir = fs::temp_directory_path() / ("vesk-kill-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string path = (dir / "vesk" / "kill.save").string();
+    ASSERT_EQ(Savefile::store(path, A.data(), A.size()), "");
+    // How long a write takes here, so that the kills fall across writes.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(Savefile::store(path, B.data(), B.size()), "");
+    const double write = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 4;
+    ASSERT_EQ(Savefile::store(path, A.data(), A.size()), "");
+
+    std::mt19937 rng(23);
+    int old = 0, renewed = 0, midwrite = 0;
+    const int kills = 300;
+    bytes last = A, got;
+    for (int i = 0; i < kills; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {  // writes until it is killed
+                Savefile::store(path, B.data(), B.size());
+                Savefile::store(path, A.data(), A.size());
+            }
+        }
+        const double wait = std::uniform_real_distribution<double>(0.0, 3.0 * write)(rng);
+        ::usleep(static_cast<useconds_t>(wait * 1e6));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        midwrite += Savefile::present(path + ".new");
+        ASSERT_EQ(Regularfile::read(path, 1u << 30, got), "");
+        ASSERT_TRUE(got == A || got == B) << "after kill " << i << ": " << got.size() << " bytes, neither save whole";
+        ASSERT_NO_THROW(Savegame::decode(got.data(), got.size()));
+        (got == last ? old : renewed) += 1;
+        last = got;
+    }
+    std::printf("%d kills: %d left the save as it was, %d the one written since; %d came in the middle of a write (%.1f ms each)\n",
+                kills, old, renewed, midwrite, write * 1e3);
+    EXPECT_GT(midwrite, kills / 4) << "the kills should fall in the middle of writes";
+    // And the next write goes through whatever was left half done.
+    EXPECT_EQ(Savefile::store(path, B.data(), B.size()), "");
+    EXPECT_FALSE(Savefile::present(path + ".new"));
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -249,6 +249,36 @@ TEST(Savegame, WhatCannotBeUsedIsRefusedWithItsReason)
     }
 }
 
+// Safe to read is not yet safe to play: a save at the edges of what is taken
+// plays on with every position finite and inside the level.
+TEST(Savegame, WhatItTakesPlays)
+{
+    const gamerec g = underway();
+    std::string t = body(Savegame::encode(g, somedungeon));
+    for (auto [field, value] : {std::pair{7, hexbits(1.7e308)}, {8, hexbits(-1.7e308)}, {9, hexbits(1.7e308)},
+                                {12, hexbits(-1e300)}, {13, hexbits(55.0)}, {14, hexbits(1.0)}, {16, hexbits(0.0)}})
+        t = setfield(t, "player", field, value);
+    t = setfield(setfield(t, "player", 15, "1000000000"), "player", 17, "1000000000");
+    t = setfield(t, "pace", 2, hexbits(std::nextafter(Game::steptime, 0.0)));
+    t = setfield(t, "draws", 1, "1000000");
+    const bytes b = checked(t);
+    ASSERT_EQ(refusal(b), "");
+    gamerec c;
+    Savegame::apply(Savegame::decode(b.data(), b.size()), dungeon(2), c);
+    Vesk::startfwd(c.vesk);
+    for (int i = 0; i < 300; ++i) {
+        if (i % 50 == 0) Game::pressbutton(c);
+        Game::advance(c, 0.05);
+        const veskrec& v = c.vesk;
+        const levelrec& l = c.levels.at(c.current);
+        for (double d : {v.box.x, v.box.y, v.box.z, v.vx, v.vy, v.vz, v.charge}) ASSERT_TRUE(std::isfinite(d)) << "tick " << i;
+        ASSERT_TRUE(v.box.x > 1.0 && v.box.x < l.xsize - 1 && v.box.y > 1.0 && v.box.y < l.ysize - 1 && v.box.z > 1.0 &&
+                    v.box.z < l.zsize - 1)
+            << "tick " << i;
+        for (const badguyrec* gu : l.badguys) ASSERT_TRUE(std::isfinite(gu->box.x) && std::isfinite(gu->heading));
+    }
+}
+
 // At the steady pace the world moves in whole steps and the rest of a tick
 // waits; a game carried on from a save made after any tick must see the same
 // ticks play the same steps, and draw the eye at the same place.

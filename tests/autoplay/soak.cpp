@@ -5,6 +5,8 @@
 // keys held for a while, jumps, pointer motion, shots) at a frame time drawn from
 // 0.001..0.1 s with now and then a stall of 2 s. A teleport, capture or loss that
 // leaves the level puts the player back on it, so every level gets its full share.
+// Every 25 frames the game is saved and read back: whatever state play makes, a
+// save must hold it, and give back the same bytes.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "autoplayer.h"
+#include "main/savegame.h"
 #include "soakcheck.h"
 #include "world/update.h"
 
@@ -63,6 +66,20 @@ struct restless {
         }
     }
 };
+
+// The game saved and read back: "" when the save holds it, byte for byte.
+std::string saved(const gamerec& g)
+{
+    const std::vector<unsigned char> b = Savegame::encode(g, "0000000000000000");
+    try {
+        gamerec back;
+        Savegame::apply(Savegame::decode(b.data(), b.size()), std::vector<levelrec>(g.levels.size()), back);
+        if (Savegame::encode(back, "0000000000000000") != b) return "the game saved and read back saves to other bytes";
+    } catch (const std::exception& e) {
+        return std::string("the game saved cannot be read back: ") + e.what();
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -115,6 +132,7 @@ int main(int argc, char** argv)
             maxdt = std::max(maxdt, dt);
             ++frames;
             ck.level(g.levels.at(li), g.vesk);
+            if (frames % 25 == 0 && ck.first.empty()) ck.fail(saved(g));
             if (!ck.first.empty()) {
                 std::fprintf(stderr, "soak: level %d, frame %ld, game time %.3f: %s\n", li, frames, t, ck.first.c_str());
                 failed = true;

@@ -9,6 +9,8 @@
 //   vesk-trace: frame DT heading=H pitch=P ...  after each frame's update in game
 //                                               mode, DT the world time it played (with
 //                                               the steady pace 0 or whole steps)
+//   vesk-trace: level N heading=H pitch=P ...  a new game at level N (0 first) chosen from
+//                                               the Game menu's Levels
 // where "..." is "x=X y=Y z=Z charge=C", the player's position and Dematterizer charge.
 //   vesk-trace: focusout WINDOW MODE DETAIL    each FocusOut seen in game mode
 // Without it nothing is written.

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "benchlevels.h"
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "world/levelfile.h"
 
 namespace {

@@ -54,8 +54,9 @@ for n in $(seq 90 140); do
 done
 [ -n "$XVFB_PID" ] || { echo "run.sh: no Xvfb display" >&2; exit 1; }
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
-# The game's defaults, whatever options the user keeps in ~/.config/vesk.
-export XDG_CONFIG_HOME="$OUT/config"
+# The game's defaults, whatever options the user keeps in ~/.config/vesk, and a
+# new game, whatever game the user keeps in ~/.local/state/vesk.
+export XDG_CONFIG_HOME="$OUT/config" XDG_STATE_HOME="$OUT/state"
 # Sound through OpenAL Soft's null driver: mixed in full and dropped, the same
 # work whether the machine has a sound card or none.
 printf '[general]\ndrivers=null\n' > "$OUT/alsoft.conf"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "world/level.h"
 
 namespace {

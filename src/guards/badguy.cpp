@@ -35,9 +35,13 @@ std::uint64_t draws() { return drawn; }
 
 void setdraws(std::uint64_t n)
 {
+    // A draw takes the engine's next two numbers (a double's 53 bits from two
+    // of 32), so skipping twice as many puts it where n draws leave it, some
+    // three times faster than drawing them: a save made after long play is
+    // taken up without a wait.
     gen = std::mt19937();
-    drawn = 0;
-    for (std::uint64_t i = 0; i < n; ++i) random01();
+    gen.discard(2 * n);
+    drawn = n;
 }
 
 ::actionpair actionpair(badguyrec& g) { return {&g.box, outcome::caught}; }

@@ -53,11 +53,13 @@ gamerec load_newgame(const std::vector<std::string>& args)
     return g;
 }
 
-void newgame_in_place(gamerec& g)
+void newgame_in_place(gamerec& g) { newgame_in_place(g, 0); }
+
+void newgame_in_place(gamerec& g, int level)
 {
     std::vector<levelrec> levels = Level::load_newgame();
-    g.vesk = freshplayer(levels.at(0));
-    g.current = 0;
+    g.vesk = freshplayer(levels.at(static_cast<std::size_t>(level)));
+    g.current = level;
     g.levels = std::move(levels);
     g.pace.leftover = 0.0;
     settle(g);

@@ -42,6 +42,8 @@ gamerec load_newgame(const std::vector<std::string>& args);
 veskrec freshplayer(const levelrec& level);
 // Reads the levels again and puts a new game into g; time is kept.
 void newgame_in_place(gamerec& g);
+// The same, the fresh player at the start of level `level` (0 first) instead of level 0.
+void newgame_in_place(gamerec& g, int level);
 
 // The time of day in seconds, microsecond resolution.
 double now();

@@ -1,10 +1,12 @@
 // main_tk.cpp -- the program's entry: window, dungeon, game record, event loop
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "main/game.h"
+#include "main/startup.h"
 #include "sound/sound.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
@@ -16,8 +18,18 @@ int main(int argc, char** argv)
     Tkapp::guarded([&] {
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-        static gamerec game = Game::load_newgame(args);
-        Ui::startup(game);
+        const Startup::argsrec a = Startup::parseargs(args);
+        if (!a.problem.empty()) {
+            std::fprintf(stderr, "vesk: %s\n", a.problem.c_str());
+            std::exit(1);
+        }
+        // A new game, at --level N if asked, or the game kept from the last run.
+        keeprec keep;
+        static gamerec game = Startup::begin(a, keep, [](const std::string& line) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            std::fflush(stderr);
+        });
+        Ui::startup(game, std::move(keep));
         Ui::mainloop();
         Sound::close();  // a recording's length is written when the device closes
     });

@@ -122,7 +122,7 @@ std::string read(const std::string& path, std::uint64_t maxbytes, std::vector<un
     return problem;
 }
 
-std::string write(const std::string& path, const void* data, std::size_t size)
+std::string write(const std::string& path, const void* data, std::size_t size, bool synced)
 {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notregular(st.st_mode);
@@ -143,6 +143,7 @@ std::string write(const std::string& path, const void* data, std::size_t size)
         if (n == 0) return "cannot be written: the write took nothing";
         done += static_cast<std::size_t>(n);
     }
+    if (synced && ::fsync(fd) != 0) return failed("cannot be written to the disk");
     if (::close(f.release()) != 0) return failed("cannot be written");
     return "";
 }

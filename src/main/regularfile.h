@@ -43,7 +43,9 @@ std::string readall(file& f, unsigned char* into, std::size_t& got);
 // maxbytes is refused before anything is read.
 std::string read(const std::string& path, std::uint64_t maxbytes, std::vector<unsigned char>& bytes);
 // Writes bytes as the whole file at path, made when missing. Returns "" or the
-// problem; anything but a regular file in the way is left alone.
-std::string write(const std::string& path, const void* data, std::size_t size);
+// problem; anything but a regular file in the way is left alone. With synced,
+// the bytes are on the disk when it returns (fsync), so that a file renamed
+// over another afterwards is whole even if the machine stops then.
+std::string write(const std::string& path, const void* data, std::size_t size, bool synced = false);
 
 }  // namespace Regularfile

@@ -8,6 +8,7 @@
 #include "sound/sound.h"
 #include "ui/helptext.h"
 #include "ui/mouse.h"
+#include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"
@@ -210,11 +211,12 @@ void applyfullscreen()
     Tkapp::evalv({"wm", "attributes", ".", "-fullscreen", state().settings.fullscreen ? "1" : "0"});
 }
 
-// Switched while paused: whatever the old pace had waiting is not played.
+// Switched while paused: whatever the old pace had waiting is not played. A
+// game taken up from a save at the same pace keeps what it had waiting.
 void applypace()
 {
     uistate& st = state();
-    if (!st.game) return;
+    if (!st.game || st.game->pace.steady == st.settings.steadypace) return;
     st.game->pace.steady = st.settings.steadypace;
     st.game->pace.leftover = 0.0;
     Game::settle(*st.game);
@@ -361,6 +363,7 @@ void makemenu(bool first)
         Sound::silence();
         Tkapp::evalv({"wm", "title", ".", pausedtitle});
         trace("pause");
+        savegame();
     }
     const std::string menubar = menubarpath;
     if (Tkapp::exists(menubar)) Tkapp::evalv({"destroy", menubar});
@@ -371,6 +374,7 @@ void makemenu(bool first)
     addcommand(game, first ? "Start" : "Resume", "vesk::start " + menubar);
     addcommand(game, "Reset", "vesk::reset");
     addcommand(game, "Quit", "vesk::quit");
+    addlevelsmenu(game);
 
     addmenu(menubar, "options", "Options");
     const std::string options = menubar + ".options.menu";

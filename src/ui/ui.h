@@ -11,6 +11,8 @@
 //   vesk-trace: frame DT heading=H pitch=P ...  after each frame's update in game
 //                                               mode, DT the world time it played (with
 //                                               the steady pace 0 or whole steps)
+//   vesk-trace: level N heading=H pitch=P ...  a new game at level N (0 first) chosen from
+//                                               the Game menu's Levels
 // where "..." is "x=X y=Y z=Z charge=C", the player's position and Dematterizer charge.
 //   vesk-trace: focusout WINDOW MODE DETAIL    each FocusOut seen in game mode
 //   vesk-trace: sound open TIME ...            the sound device opened, TIME the time of day
@@ -25,6 +27,7 @@
 #include <string>
 
 #include "main/game.h"
+#include "main/keep.h"
 
 namespace Ui {
 
@@ -35,17 +38,20 @@ void init(const char* argv0);
 
 // Creates the 800 x 600 drawing area, runs the graphics start-up, installs the
 // redisplay, resize and frame-timer callbacks and shows the menu bar with
-// "Start". The game record must outlive the event loop.
-void startup(gamerec& game);
+// "Start". The game record must outlive the event loop; keep says where it is
+// kept between runs (main/keep.h).
+void startup(gamerec& game, keeprec keep);
 
 // Runs the Tk event loop until the main window is gone.
 void mainloop();
 
 // Builds and shows the menu bar; unless first, enters pause mode before.
 void makemenu(bool first);
-// The "Reset" command: a new game in place; time, mode and options are kept.
+// The "Reset" command: a new game in place; time, mode and options are kept,
+// and the save goes (ui/saving.h).
 void resetfun(gamerec& game);
-// The "Quit" command: closes the main window, which ends the event loop.
+// The "Quit" command: writes the save when the game has changed since it was
+// written, and closes the main window, which ends the event loop.
 void quitfun();
 // Opens a help box titled name showing text, as a child of the main window,
 // transient to it and centred over it.

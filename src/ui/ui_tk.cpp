@@ -12,6 +12,7 @@
 #include "main/game_gl.h"
 #include "sound/sound.h"
 #include "ui/heaptrim.h"
+#include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
 #include "ui/windowplace.h"
@@ -67,6 +68,7 @@ void tick(ClientData)
         if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (st.paused || !togl()) return;
         gameresult result = Game::update(*st.game, st.seen);
+        st.keep.unsaved = true;
         if (st.tracing) {
             char what[40];
             std::snprintf(what, sizeof what, "frame %.6f", st.game->pace.played);
@@ -77,6 +79,7 @@ void tick(ClientData)
         if (result != gameresult::playing) {
             // After a win or a loss the record holds a new game, not yet played.
             if (result == gameresult::won || result == gameresult::lost) st.inprogress = false;
+            saveoutcome(result);
             makemenu(false);
             draw();  // the box stands over the frame that shows what it says
             // The box's own sound; it stops when the box goes.
@@ -146,9 +149,16 @@ void init(const char* argv0)
     loadsettings();
 }
 
-void startup(gamerec& game)
+void startup(gamerec& game, keeprec keep)
 {
     state().game = &game;
+    state().keep = std::move(keep);
+    // A game taken up from the save is one in progress: Escape resumes it.
+    state().inprogress = state().keep.takenup;
+    // A game kept while keys were held (quit in game mode) starts paused with
+    // none held, as a pause leaves it.
+    game.vesk.movestate = movestate::still;
+    game.vesk.jumping = false;
     usesettings();
     Tkapp::eval("package require Togl 2.0");
     Tkapp::evalv({"togl", drawingarea, "-width", "800", "-height", "600", "-rgba", "true", "-double", "true",
@@ -162,6 +172,7 @@ void startup(gamerec& game)
     usesound();
     makecommands();
     makeboxes();
+    quitways();
     configuretogl();
     Tkapp::evalv({"pack", drawingarea, "-side", "bottom", "-fill", "both", "-expand", "1"});
     makemenu(true);
@@ -173,11 +184,14 @@ void resetfun(gamerec& game)
 {
     Game::newgame_in_place(game);
     state().inprogress = false;
+    forgetsave();
 }
 
 void quitfun()
 {
-    if (Tkapp::top()) Tkapp::eval("destroy .");
+    if (!Tkapp::top()) return;
+    savegame();  // quit in the middle of a game: it is there at the next start
+    Tkapp::eval("destroy .");
 }
 
 }  // namespace Ui

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "main/game.h"
+#include "main/keep.h"
 #include "sound/sounds.h"
 #include "ui/settings.h"
 
@@ -18,6 +19,7 @@ struct uistate {
     std::string settingsfile;  // where they are kept; empty when nowhere
     bool writewarned = false;  // an unwritable file is reported once
     bool tracing = false;      // VESK_TRACE=1
+    keeprec keep;              // where the game is kept between runs (ui/saving.h)
     reportrec seen;            // what play did since the last tick: the fire button adds to it too
 };
 uistate& state();

@@ -1,10 +1,12 @@
 // soak.cpp -- hours of random play on every level, every record checked after every frame, memory watched
 //
-//   soak --source DIR [--seconds 7200] [--seed 1]
+//   soak --source DIR [--seconds 7200] [--seed 1] [--saves 25]
 // Each level gets `seconds` of game time of random but plausible input (walking
 // keys held for a while, jumps, pointer motion, shots) at a frame time drawn from
 // 0.001..0.1 s with now and then a stall of 2 s. A teleport, capture or loss that
 // leaves the level puts the player back on it, so every level gets its full share.
+// Every 25 frames (--saves N: every N, 0 never) the game is saved and read back:
+// whatever state play makes, a save must hold it, and give back the same bytes.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "autoplayer.h"
+#include "main/savegame.h"
 #include "soakcheck.h"
 #include "world/update.h"
 
@@ -64,6 +67,20 @@ struct restless {
     }
 };
 
+// The game saved and read back: "" when the save holds it, byte for byte.
+std::string saved(const gamerec& g)
+{
+    const std::vector<unsigned char> b = Savegame::encode(g, "0000000000000000");
+    try {
+        gamerec back;
+        Savegame::apply(Savegame::decode(b.data(), b.size()), std::vector<levelrec>(g.levels.size()), back);
+        if (Savegame::encode(back, "0000000000000000") != b) return "the game saved and read back saves to other bytes";
+    } catch (const std::exception& e) {
+        return std::string("the game saved cannot be read back: ") + e.what();
+    }
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -71,13 +88,15 @@ int main(int argc, char** argv)
     std::string source;
     double seconds = 7200.0;
     unsigned seed = 1;
+    long saves = 25;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--source")) source = argv[i + 1];
         else if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (!std::strcmp(argv[i], "--saves")) saves = std::atol(argv[i + 1]);
     }
     if (source.empty()) {
-        std::fprintf(stderr, "usage: soak --source DIR [--seconds S] [--seed N]\n");
+        std::fprintf(stderr, "usage: soak --source DIR [--seconds S] [--seed N] [--saves FRAMES]\n");
         return 2;
     }
     Autoplay::dungeonfn dungeon = Autoplay::fromsources(source);
@@ -115,6 +134,7 @@ int main(int argc, char** argv)
             maxdt = std::max(maxdt, dt);
             ++frames;
             ck.level(g.levels.at(li), g.vesk);
+            if (saves > 0 && frames % saves == 0 && ck.first.empty()) ck.fail(saved(g));
             if (!ck.first.empty()) {
                 std::fprintf(stderr, "soak: level %d, frame %ld, game time %.3f: %s\n", li, frames, t, ck.first.c_str());
                 failed = true;

@@ -422,6 +422,13 @@ TEST(Badguy, DrawsCanBePutBackWhereTheyStood)
     Badguy::setdraws(0);
     std::mt19937 fresh;  // the process's first draw is the default generator's
     EXPECT_EQ(Badguy::random01(), std::uniform_real_distribution<double>(0.0, 1.0)(fresh));
+    // Far on, as after long play: put back, it draws what drawing on would.
+    Badguy::setdraws(0);
+    for (int i = 0; i < 100000; ++i) Badguy::random01();
+    const double far = Badguy::random01();
+    Badguy::setdraws(100000);
+    EXPECT_EQ(Badguy::random01(), far);
+    EXPECT_EQ(Badguy::draws(), 100001u);
 }
 
 }  // namespace

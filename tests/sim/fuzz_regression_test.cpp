@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "playscript.h"
 #include "render/texhelp.h"
 #include "world/levelfile.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fixture.h"
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "main/game.h"
 #include "world/update.h"
 

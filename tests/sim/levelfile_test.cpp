@@ -17,7 +17,7 @@
 
 #include "dungeontool.h"
 #include "fixture.h"
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "refusal.h"
 #include "world/levelfile.h"
 #include "world/update.h"

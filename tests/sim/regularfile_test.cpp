@@ -14,7 +14,7 @@
 
 #include "fixture.h"
 #include "levelsource.h"
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "main/regularfile.h"
 #include "render/texhelp.h"
 #include "ui/settings.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "playscript.h"
 #include "world/levelfile.h"
 #include "world/update.h"

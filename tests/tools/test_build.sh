@@ -14,6 +14,8 @@ for f in level0 level1; do [ -s "$tmp/d1/$f" ] || fail "no $f"; done
 [ ! -e "$tmp/d1/level2" ] || fail "a third level from two sources"
 grep -q '^level0 <- 1-corridor.lvl: 15 x 4 x 5, 9 charges, 1 bribes, 1 teleporters, 1 guards$' "$tmp/out" ||
     fail "summary of level0: $(cat "$tmp/out")"
+# The titles of the sources, for the game's Levels menu.
+[ "$(cat "$tmp/d1/titles")" = "$(printf 'level0 Corridor\nlevel1 Platform')" ] || fail "titles: $(cat "$tmp/d1/titles")"
 n=0
 for name in stone blocks tiles slimepuddle vesk bars step charge bribe teleporter guard; do
     for f in "$name.ppm" "${name}_grey.ppm"; do

@@ -14,6 +14,7 @@ for f in bin/vesk bin/vesk-game; do
 done
 levels=$(ls "$usr/share/games/vesk" | grep -c '^level[0-9]*$')
 ui_check "six levels or more under share/games/vesk ($levels)" test "$levels" -ge 6
+ui_check "their titles beside them, one a level" test "$(grep -c '^level[0-9]* ' "$usr/share/games/vesk/titles")" -eq "$levels"
 ui_check "the 22 images under share/games/vesk/Data" test "$(ls "$usr/share/games/vesk/Data" | grep -c '\.ppm$')" -eq 22
 ui_check "the 15 sounds under share/games/vesk/Data" test "$(ls "$usr/share/games/vesk/Data" | grep -c '\.wav$')" -eq 15
 # The desktop entry and the AppStream metadata share the game's id.
@@ -36,13 +37,21 @@ ui_check "the game itself has its page too" grep -qx '.so man6/vesk-game.6' "$us
 
 help=$("$usr/bin/vesk-game" --help) && status=0 || status=$?
 ui_check "launcher --help exits 0" test "$status" -eq 0
-ui_check "launcher --help shows the usage" grep -q '^Usage: vesk-game \[DUNGEON\]' <<<"$help"
+ui_check "launcher --help shows the usage" grep -q '^Usage: vesk-game \[DUNGEON\] \[--level N\]' <<<"$help"
+ui_check "launcher --help says where the game is kept" grep -q 'XDG_STATE_HOME/vesk/' <<<"$help"
 version=$("$usr/bin/vesk-game" --version)
 ui_check "launcher --version ($version)" grep -Eqx 'vesk-game [0-9]+\.[0-9]+\.[0-9]+' <<<"$version"
 
+ui_start_xvfb
+# --level goes on to the game, on the installed dungeon or another.
+"$usr/bin/vesk-game" --level 99 >/dev/null 2>"$UI_TMP/level.err" && status=0 || status=$?
+ui_check "launcher --level 99: the game says the dungeon has $levels levels, status 1" \
+    sh -c "test $status = 1 && test \"\$(cat '$UI_TMP/level.err')\" = 'vesk: --level 99: the dungeon has $levels levels'"
+"$usr/bin/vesk-game" "$usr/share/games/vesk" --level=99 >/dev/null 2>"$UI_TMP/level.err" && status=0 || status=$?
+ui_check "launcher DUNGEON --level=99: the same" \
+    sh -c "test $status = 1 && grep -qx 'vesk: --level 99: the dungeon has $levels levels' '$UI_TMP/level.err'"
 # The launcher finds the game and dungeon beside itself: started from the
 # DESTDIR tree, the game reads the installed dungeon and shows its window.
-ui_start_xvfb
 if UI_VESK=$usr/bin/vesk-game ui_start_game; then
     ui_check "the installed game runs" kill -0 "$UI_GAME_PID"
     ui_check "no complaint on stderr" test ! -s "$UI_GAME_ERR"

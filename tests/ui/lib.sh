@@ -21,6 +21,8 @@
 #                       in the user's own ~/.config
 #   ALSOFT_CONF         exported: OpenAL Soft's configuration, the null driver (sound mixed
 #                       and dropped, nothing said on stderr whatever the machine has)
+#   XDG_STATE_HOME      exported as UI_TMP/state: the game keeps its save there, never in
+#                       the user's own ~/.local/state
 #   UI_SHOTS            the screenshot dir of this script
 #   UI_DUNGEON          the fixture dungeon (after ui_fixture_dungeon)
 #   UI_GAME_PID UI_WIN  the game's pid and its main window id (after ui_start_game)
@@ -118,6 +120,7 @@ ui_init()
     # same on a machine with a sound card or none (test_sound.sh records instead).
     printf '[general]\ndrivers=null\n' >"$UI_TMP/alsoft.conf"
     export ALSOFT_CONF="$UI_TMP/alsoft.conf"
+    export XDG_STATE_HOME="$UI_TMP/state"
     UI_SHOTS="$UI_BUILD/ui-shots/$(basename "$0" .sh)"
     rm -rf "$UI_SHOTS"
     mkdir -p "$UI_SHOTS"

@@ -243,9 +243,15 @@ struct pilot {
     int jumpfrom = -1, jumpto = -1;
     double airtime = 0.0;
 
+    std::vector<scenario::input> applied;  // this frame's inputs, for a watcher
+
     explicit pilot(gamerec& game) : g(game) {}
 
-    void input(scenario::input in) { scenario::apply(g, in); }
+    void input(scenario::input in)
+    {
+        scenario::apply(g, in);
+        applied.push_back(in);
+    }
     void setfwd(bool on)
     {
         if (on != fwd) input(on ? scenario::press(0, scenario::key::up) : scenario::release(0, scenario::key::up));
@@ -551,7 +557,8 @@ struct pilot {
 
 }  // namespace
 
-runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, const std::function<void(const std::string&)>& log)
+runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, const std::function<void(const std::string&)>& log,
+               const watcher& watch)
 {
     runreport out;
     scenario::runner r = scenario::start(dungeon, times);
@@ -571,9 +578,11 @@ runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, c
     while (true) {
         levelreport& lr = out.levels.back();
         lr.level = r.game.current;
+        p.applied.clear();
         p.decide(dtest);
         const int charges = r.game.vesk.charges, chances = r.game.vesk.chances;
         const gameresult res = scenario::step(r);
+        if (watch) watch(r, p.applied, res);
         dtest = r.lastdt;
         lr.gametime += r.lastdt;
         lr.frames++;

@@ -35,10 +35,16 @@ struct runreport {
     std::string stopped;  // the same without the level's number: what stopped it
 };
 
+// Called after every frame with the game, the inputs the player applied just
+// before that frame (in order; the frame's `frame` fields are 0) and its result:
+// enough to play the same game again from any point.
+using watcher = std::function<void(const scenario::runner&, const std::vector<scenario::input>&, gameresult)>;
+
 // Plays from level 0 until the dungeon is won, a game is lost, or a level takes
-// more than `limit` seconds of game time. `log`, when given, receives progress lines.
+// more than `limit` seconds of game time. `log`, when given, receives progress
+// lines; `watch`, when given, sees every frame.
 runreport play(const dungeonfn& dungeon, scenario::timing times, double limit,
-               const std::function<void(const std::string&)>& log = {});
+               const std::function<void(const std::string&)>& log = {}, const watcher& watch = {});
 
 // Plays one level on its own, as a dungeon of that level alone: a fresh player
 // at its start, nothing carried over from other levels. `level` makes it afresh

@@ -6,10 +6,11 @@
 #include "dungeontool.h"
 #include "images.h"
 #include "levelsource.h"
-#include "levelwriter.h"
+#include "main/regularfile.h"
 #include "sound/sounds.h"
 #include "soundrecipe.h"
 #include "wavwriter.h"
+#include "world/levelwriter.h"
 #include "scenario.h"
 #include "world/levelfile.h"
 
@@ -61,10 +62,13 @@ int cmd_build(const std::vector<std::string>& args)
 
     // Compile everything before writing anything, reporting every bad file.
     std::vector<levelrec> levels;
+    std::string titles;  // "levelN TITLE" lines: the game's Levels menu names the levels by them
     bool bad = false;
     for (const fs::path& p : sources) {
         try {
-            levels.push_back(Levelsource::compile(Levelsource::parsefile(p.string())));
+            const Levelsource::source src = Levelsource::parsefile(p.string());
+            if (!src.title.empty()) titles += "level" + std::to_string(levels.size()) + " " + src.title + "\n";
+            levels.push_back(Levelsource::compile(src));
             // What the game's reader would refuse is no level: say why now, not at play.
             scenario::roundtrip(levels.back());
         } catch (const Levelsource::error& e) {
@@ -99,6 +103,11 @@ int cmd_build(const std::vector<std::string>& args)
         std::printf("%s <- %s: %d x %d x %d, %d charges, %d bribes, %d teleporters, %zu guards\n", name.c_str(),
                     sources[i].filename().string().c_str(), l.xsize, l.ysize, l.zsize, count[0], count[1], count[2],
                     l.badguys.size());
+    }
+    const std::string why = Regularfile::write((out / "titles").string(), titles.data(), titles.size());
+    if (!why.empty()) {
+        std::fprintf(stderr, "vesk-dungeon build: cannot write %s: %s\n", (out / "titles").string().c_str(), why.c_str());
+        return 1;
     }
     Images::writeall((out / "Data").string());
     std::printf("%zu images in %s\n", 2 * Images::names().size(), (out / "Data").string().c_str());

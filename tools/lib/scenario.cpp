@@ -1,7 +1,7 @@
 // scenario.cpp -- a headless runner: a dungeon in memory, inputs on a frame timeline, the game's own frame step
 #include "scenario.h"
 
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 #include "player/vesk.h"
 #include "world/levelfile.h"
 

@@ -1,4 +1,4 @@
-// levelwriter.h -- encoding level records into level files (dungeon tools only, never the game)
+// levelwriter.h -- encoding level records into level files: the game's saves, the dungeon tools, the tests' fixtures
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
 // levelwriter.cpp -- encoding level records into level files
-#include "levelwriter.h"
+#include "world/levelwriter.h"
 
 #include "main/regularfile.h"
 #include "world/levelfile.h"  // level_magic

@@ -1,0 +1,41 @@
+// keep.h -- keeping the game between runs: the save written at every pause and on the way out, removed by a new game
+//
+// The save is written whenever play pauses (Escape, the focus-loss pause, an
+// outcome box) and when the game is quit in the middle of a game, if the game
+// has changed since the save on disk; a win, a loss and Reset put a new game in
+// place and remove it. Every function returns the line to print on standard
+// error, or "" when there is nothing to say; a failing write is said once a run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "main/game.h"
+
+// Where this run keeps its game, and what it knows of it.
+struct keeprec {
+    std::string savefile;             // empty when there is no state folder
+    std::string levelsfile;           // the levels reached, beside it
+    std::string dungeon;              // Digest::dungeon of the dungeon played
+    std::vector<int> reached;         // levels reached in this dungeon, ascending, 0 first
+    std::vector<std::string> titles;  // one per level, "" where the dungeon names none
+    bool unsaved = false;             // the game differs from the save on disk
+    bool warned = false;              // a failing write was reported
+    bool takenup = false;             // the game was taken up from the save at start
+};
+
+namespace Keep {
+
+// Writes the save if the game has changed since the last one.
+std::string save(keeprec& k, const gamerec& g);
+// After a frame that ended play: a level reached by teleporting is listed; a
+// win or a loss has put a new game in place, and the save goes.
+std::string outcome(keeprec& k, const gamerec& g, gameresult r);
+// Reset put a new game in place: the save goes.
+std::string reset(keeprec& k);
+// A new game at `level` (0 first) with a fresh player, listed and saved.
+std::string choose(keeprec& k, gamerec& g, int level);
+// Lists a level as reached and writes the list when it is new there.
+std::string reach(keeprec& k, int level);
+
+}  // namespace Keep

@@ -1,0 +1,123 @@
+// savefile.cpp -- the state folder, and writing, setting aside and removing its files
+#include "main/savefile.h"
+
+#include <fcntl.h>  // renameat2, RENAME_NOREPLACE
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>  // isalnum
+#include <cerrno>
+#include <cstdio>
+#include <cstring>  // strerror
+#include <filesystem>
+#include <system_error>
+
+#include "main/digest.h"
+#include "main/regularfile.h"
+
+namespace fs = std::filesystem;
+
+namespace Savefile {
+
+namespace {
+
+std::string failed(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+
+// The rename itself is on the disk only once the folder that lists it is.
+void syncfolder(const std::string& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // some file systems refuse it for folders; the rename stands all the same
+    ::close(fd);
+}
+
+std::string parentof(const std::string& path)
+{
+    const fs::path p = fs::path(path).parent_path();
+    return p.empty() ? std::string(".") : p.string();
+}
+
+}  // namespace
+
+std::string folder(const char* xdgstatehome, const char* home)
+{
+    if (xdgstatehome && xdgstatehome[0] == '/') return std::string(xdgstatehome) + "/vesk";
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/vesk";
+    return "";
+}
+
+std::string stem(const std::string& dungeondir)
+{
+    std::string last = fs::path(dungeondir).filename().string();
+    if (last.empty()) last = fs::path(dungeondir).parent_path().filename().string();
+    // Only what any file system and any shell take as it is.
+    std::string name;
+    for (char c : last.substr(0, 40))
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.') ? c : '_';
+    if (name.empty() || name[0] == '.') name = "dungeon" + name;
+    return name + "-" + Digest::hex(Digest::bytes(dungeondir.data(), dungeondir.size()));
+}
+
+bool present(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string store(const std::string& path, const void* data, std::size_t size)
+{
+    const std::string dir = parentof(path);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return "its folder cannot be made: " + ec.message();
+    const std::string fresh = path + ".new";
+    const std::string why = Regularfile::write(fresh, data, size, true);
+    if (!why.empty()) {
+        struct stat st;
+        if (::lstat(fresh.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(fresh.c_str());
+        return why;
+    }
+    if (::rename(fresh.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(fresh.c_str());
+        return failed("it cannot take the place of the old one", err);
+    }
+    syncfolder(dir);
+    return "";
+}
+
+std::string setaside(const std::string& path, std::string& problem)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const std::string to = path + ".aside-" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            syncfolder(parentof(path));
+            return to;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            problem = failed("it cannot be moved aside", errno);
+            return "";
+        }
+        // A file system without the no-replace rename: look first, then rename.
+        if (present(to)) continue;
+        if (::rename(path.c_str(), to.c_str()) == 0) return to;
+        problem = failed("it cannot be moved aside", errno);
+        return "";
+    }
+    problem = "it cannot be moved aside: a thousand names are taken";
+    return "";
+}
+
+std::string remove(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file, and is left alone";
+    if (::unlink(path.c_str()) != 0) return failed("it cannot be removed", errno);
+    syncfolder(parentof(path));
+    return "";
+}
+
+}  // namespace Savefile

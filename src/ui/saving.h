@@ -1,0 +1,26 @@
+// saving.h -- the window's side of keeping the game: when the save is written, the Levels menu, quitting on a signal
+//
+// The save itself is sim (main/keep.h); this says when: at every pause, after
+// each outcome, on Reset and on a level chosen, and on the way out (Quit, the
+// window manager's close, SIGTERM and SIGHUP, which end the game through the
+// event loop, never inside the signal handler).
+#pragma once
+
+#include <string>
+
+#include "main/game.h"
+
+namespace Ui {
+
+// Writes the save if the game has changed since it was last written.
+void savegame();
+// A frame ended play: a new level is listed, a win or a loss removes the save.
+void saveoutcome(gameresult result);
+// A new game is in place (Reset): the save goes.
+void forgetsave();
+// The Game menu's "Levels" cascade: the levels reached, by number and title.
+void addlevelsmenu(const std::string& gamemenu);
+// The window manager's close and SIGTERM and SIGHUP go the way of Quit.
+void quitways();
+
+}  // namespace Ui

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "main/game.h"
+#include "main/startargs.h"
 
 namespace Ui {
 
@@ -38,6 +39,14 @@ void startup(gamerec& game);
 
 // Runs the Tk event loop until the main window is gone.
 void mainloop();
+
+// A demo to record, replay or time (Startargs), taken before the dungeon is
+// entered: a demo to play is read and checked whole, and one that cannot be
+// played ends the process with one line naming the file and why, status 1.
+// startup then checks it against the dungeon the same way.
+void opendemo(const Startargs::startargsrec& args);
+// Finishes a recording: where the game stands, the end line.
+void enddemo(const gamerec& game);
 
 // Builds and shows the menu bar; unless first, enters pause mode before.
 void makemenu(bool first);

@@ -82,7 +82,16 @@ void tick(ClientData)
         uistate& st = state();
         if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (st.paused || !togl()) return;
-        gameresult result = Game::update(*st.game, st.seen);
+        gameresult result = gameresult::playing;
+        if (replaying()) {
+            result = replayupdate(st.seen);
+        } else {
+            // Game::update, with the time and the result kept in a recording.
+            const double elapsed = Game::measure(*st.game);
+            record({Demo::eventrec::tick, 0, 0, elapsed});
+            result = Game::advance(*st.game, elapsed, st.seen);
+            if (result != gameresult::playing) record({Demo::eventrec::result, static_cast<int>(result)});
+        }
         if (st.tracing) {
             char what[40];
             std::snprintf(what, sizeof what, "frame %.6f", st.game->pace.played);
@@ -90,7 +99,7 @@ void tick(ClientData)
         }
         tracesounds(Sound::hear(st.seen, *st.game));
         st.seen = {};
-        if (result != gameresult::playing) {
+        if (result != gameresult::playing && !replaying()) {
             makemenu(false);
             // The box's own sound; it stops when the box goes.
             tracesounds(Sound::outcome(result));
@@ -163,6 +172,7 @@ void startup(gamerec& game)
 {
     state().game = &game;
     usesettings();
+    begindemo(game);
     Tkapp::eval("package require Togl 2.0");
     Tkapp::evalv({"togl", drawingarea, "-width", "800", "-height", "600", "-rgba", "true", "-double", "true",
                   "-depth", "true"});
@@ -172,16 +182,25 @@ void startup(gamerec& game)
     if (!t) throw std::runtime_error("the drawing area was not created");
     Togl_MakeCurrent(t);
     Game::init();
-    usesound();
-    makecommands();
+    // Timing a demo times the drawing: no sound device is opened for it.
+    if (!timingdemo()) usesound();
     configuretogl();
     Tkapp::evalv({"pack", drawingarea, "-side", "bottom", "-fill", "both", "-expand", "1"});
+    if (replaying()) {
+        startreplay();
+        return;
+    }
+    makecommands();
     makemenu(true);
 }
 
 void mainloop() { Tk_MainLoop(); }
 
-void resetfun(gamerec& game) { Game::newgame_in_place(game); }
+void resetfun(gamerec& game)
+{
+    record({Demo::eventrec::reset});
+    Game::newgame_in_place(game);
+}
 
 void quitfun()
 {

@@ -243,9 +243,15 @@ struct pilot {
     int jumpfrom = -1, jumpto = -1;
     double airtime = 0.0;
 
+    std::string* demo = nullptr;  // the lines of a demo being written
+
     explicit pilot(gamerec& game) : g(game) {}
 
-    void input(scenario::input in) { scenario::apply(g, in); }
+    void input(scenario::input in)
+    {
+        if (demo) *demo += Demo::eventline(scenario::demoevent(in));
+        scenario::apply(g, in);
+    }
     void setfwd(bool on)
     {
         if (on != fwd) input(on ? scenario::press(0, scenario::key::up) : scenario::release(0, scenario::key::up));
@@ -551,11 +557,16 @@ struct pilot {
 
 }  // namespace
 
-runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, const std::function<void(const std::string&)>& log)
+runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, const std::function<void(const std::string&)>& log,
+               std::string* demo, int startlevel)
 {
     runreport out;
     scenario::runner r = scenario::start(dungeon, times);
+    r.game.current = startlevel;
+    r.game.vesk = Game::freshplayer(r.game.levels.at(startlevel));
+    r.demo = demo;
     pilot p(r.game);
+    p.demo = demo;
     const int nlevels = static_cast<int>(r.game.levels.size());
     out.levels.push_back({});
     p.rep = &out.levels.back();
@@ -603,6 +614,7 @@ runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, c
             say(buf);
             if (res == gameresult::won || lr.level == nlevels - 1) {
                 out.won = res == gameresult::won;
+                if (demo) *demo += Demo::finalline(r.game);
                 if (!out.won) return fail(lr.level, "teleported out of the last level without winning");
                 return out;
             }

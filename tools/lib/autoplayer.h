@@ -35,10 +35,13 @@ struct runreport {
     std::string stopped;  // the same without the level's number: what stopped it
 };
 
-// Plays from level 0 until the dungeon is won, a game is lost, or a level takes
-// more than `limit` seconds of game time. `log`, when given, receives progress lines.
+// Plays from level `startlevel` (a fresh player there) until the dungeon is won, a
+// game is lost, or a level takes more than `limit` seconds of game time. `log`,
+// when given, receives progress lines; `demo`, when given, the body of a demo of
+// the play (scenario::step: its inputs and frames), for a header of the caller's.
 runreport play(const dungeonfn& dungeon, scenario::timing times, double limit,
-               const std::function<void(const std::string&)>& log = {});
+               const std::function<void(const std::string&)>& log = {}, std::string* demo = nullptr,
+               int startlevel = 0);
 
 // Plays one level on its own, as a dungeon of that level alone: a fresh player
 // at its start, nothing carried over from other levels. `level` makes it afresh

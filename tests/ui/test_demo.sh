@@ -88,6 +88,18 @@ ui_check "--timedemo prints its line and exits 0 ($UI_STATUS: $line)" \
     sh -c "[ '$UI_STATUS' = 0 ] && echo '$line' | grep -Eqx 'timedemo: $ticks frames, median [0-9.]+ ms, p95 [0-9.]+ ms, p99 [0-9.]+ ms, cpu [0-9.]+ ms per frame'"
 UI_GAME_PID=
 
+# The autoplayer's win, written as a demo, is the same play in the game: the corridor alone.
+mkdir -p "$UI_TMP/alone"
+cp -r "$UI_DUNGEON/Data" "$UI_DUNGEON/level0" "$UI_TMP/alone/"
+"$UI_BUILD/tests/autoplay/autoplay" --dungeon "$UI_TMP/alone" --demo "$UI_TMP/won.demo" >"$UI_TMP/autoplay.log" 2>&1
+ui_check "the autoplayer wins the corridor and writes its demo" \
+    sh -c "grep -q 'the dungeon is won' '$UI_TMP/autoplay.log' && grep -qx 'result won' '$UI_TMP/won.demo'"
+start_demo "$UI_TMP/alone" --timedemo "$UI_TMP/won.demo"
+ui_wait_exit "$UI_GAME_PID" 60
+ui_check "the game plays it to the same end ($UI_STATUS: $(cat "$UI_TMP/replay.out"))" \
+    sh -c "[ '$UI_STATUS' = 0 ] && ! grep -q 'played differently' '$UI_GAME_ERR' && grep -q '^timedemo: ' '$UI_TMP/replay.out'"
+UI_GAME_PID=
+
 # Escape stops a replay long before its end (a demo of twenty seconds of standing).
 { sed -n 1,7p "$rec"; for i in $(seq 1000); do echo "tick 0.02"; done; } >"$UI_TMP/long.demo"
 VESK_TRACE=1 start_demo "$UI_DUNGEON" --replay "$UI_TMP/long.demo"

@@ -13,6 +13,7 @@
 //   vesk-trace: focusout WINDOW MODE DETAIL    each FocusOut seen in game mode
 //   vesk-trace: sound open TIME ...            the sound device opened, TIME the time of day
 //   vesk-trace: sound NAME TIME ...            a sound started (shot, wasted, footstep, ...)
+//   vesk-trace: demo end ...                   a replay played its demo to the end
 // Without it nothing is written.
 //
 // Benchmark hook: with VESK_EXIT_AFTER_FIRST_FRAME=1 the program exits with

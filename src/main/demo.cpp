@@ -36,6 +36,7 @@ struct reader {
     std::string_view text;
     std::size_t at = 0;
     int lines = 0;
+    int inputs = 0, resets = 0;  // since the last tick
     std::string problem;
 
     // False at the end of the text, or when a fault was found.
@@ -227,6 +228,14 @@ bool parsebody(reader& rd, const line& l, demorec& d)
         return false;
     } else {
         return rd.fail(l, "unknown record '" + std::string(k) + "'");
+    }
+    if (e.kind == eventrec::tick) {
+        rd.inputs = rd.resets = 0;
+    } else if (e.kind != eventrec::result) {
+        if (++rd.inputs > mostinputs)
+            return rd.fail(l, "more than " + std::to_string(mostinputs) + " inputs between two ticks");
+        if (e.kind == eventrec::reset && ++rd.resets > mostresets)
+            return rd.fail(l, "more than " + std::to_string(mostresets) + " resets between two ticks");
     }
     d.events.push_back(e);
     return true;

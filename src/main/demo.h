@@ -20,10 +20,16 @@ namespace Demo {
 constexpr int version = 1;
 // A tick longer than a day is no measured time; nothing in a play comes near.
 constexpr double longesttick = 86400.0;
-// The guards' draws are put back one by one: bounded so that starting is quick.
-constexpr std::uint64_t mostdraws = 100000000;
+// The guards' draws are put back one by one (0.05 s a million here): bounded so
+// that a start is quick. A recording starts where its process did, at 0.
+constexpr std::uint64_t mostdraws = 10000000;
 constexpr long mostturn = 1000000;  // pixels in one pointer move
 constexpr std::size_t mostbytes = 64u << 20;
+// Between two ticks: a player's hands give a few inputs, a pause a few more.
+// Bounded so that no stretch of a demo stops the window for long (a Reset
+// reads the dungeon again).
+constexpr int mostinputs = 1000;
+constexpr int mostresets = 10;
 
 enum class direction : int { forward, back, left, right, jump };
 

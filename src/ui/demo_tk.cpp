@@ -165,7 +165,7 @@ gameresult replayupdate(reportrec& seen)
         ds.clock0 = now;
     }
     gameresult first = gameresult::playing;
-    for (int n = 0; n < 20; ++n) {
+    for (int n = 0; n < 20 && Game::now() - now < 0.05; ++n) {
         const double t = Demo::nexttick(ds.replay);
         if (t >= 0.0 && ds.replay.seconds + t > now - ds.clock0) break;
         gameresult r;

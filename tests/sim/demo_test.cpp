@@ -330,9 +330,15 @@ TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
         {"vesk-demo 1\ndungeon 0123456789abcdef\nlevel 0\nmousespeed 1\ninvertmouse maybe\n",
          "line 5: invertmouse is neither on nor off"},
         {"vesk-demo 1\ndungeon 0123456789abcdef\nlevel 0\nmousespeed 1\ninvertmouse off\nsteadypace on\ndraws "
-         "100000001\n",
-         "line 7: draws is not a number from 0 to 100000000"},
+         "10000001\n",
+         "line 7: draws is not a number from 0 to 10000000"},
     };
+    std::string turns = head, resets = head + "tick 0.01\n";
+    for (int i = 0; i <= Demo::mostinputs; ++i) turns += "turn 1 0\n";
+    for (int i = 0; i <= Demo::mostresets; ++i) resets += "reset\n";
+    EXPECT_EQ(Demo::parse(turns).problem, "line 1008: more than 1000 inputs between two ticks");
+    EXPECT_EQ(Demo::parse(resets).problem, "line 19: more than 10 resets between two ticks");
+    EXPECT_EQ(Demo::parse(resets.substr(0, resets.size() - 6) + "tick 0.01\n" + "reset\n").problem, "");
     for (const auto& c : cases) {
         const Demo::readresult r = Demo::parse(c[0]);
         EXPECT_EQ(r.problem, c[1]) << c[0];

@@ -154,17 +154,20 @@ stone texture with the game's trilinear mipmap filtering, lit as the walls
 are, exponential fog, depth test; median $(fmt "$floormed" 3) ms, p99
 $(fmt "$floorp99" 3) ms, cpu $(fmt "$floorcpu" 3) ms). *÷ floor* are the
 median, the p99 and the CPU time as multiples of the floor frame's. The aim:
-a median of at most 1.5 times the floor's on every bundled level, 2 times on
-the hall (mono; *aim met* judges the median, the p99 beside it shows the
-spikes). The absolute targets of earlier runs (p99 under 6 ms) are
+at most 1.5 times the floor on every bundled level, 2 times on the hall
+(mono). *met (median)* judges the wall-clock median; *met (cpu)* the CPU time
+per frame, which other work on a shared machine stretches far less (on a
+loaded machine the wall-clock figures of the floor and of the levels are
+stretched by different amounts, and the CPU ratio is the one to trust). The
+p99 beside them shows the spikes. The absolute targets of earlier runs (p99 under 6 ms) are
 withdrawn: on this renderer they lie below the floor. The shares come from further frames with the render path's probe set,
 which finishes the GL work at the end of each section (*setup*: clear,
 lights and matrices; *visibility*: the search; *opaque* and *translucent*:
 the two passes; *overlay*: state reset; *panels*: the status panels;
 *swap*: the buffer swap and final finish), as percent of the drawing time.
 
-| level | mode | median | p95 | p99 | max | p99 / bare | cpu | cpu / bare | median ÷ floor | p99 ÷ floor | cpu ÷ floor | aim | aim met | update median | visibility % | opaque % | translucent % | panels % | setup % | overlay % | swap % |
-|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|
+| level | mode | median | p95 | p99 | max | p99 / bare | cpu | cpu / bare | median ÷ floor | p99 ÷ floor | cpu ÷ floor | aim | met (median) | met (cpu) | update median | visibility % | opaque % | translucent % | panels % | setup % | overlay % | swap % |
+|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|
 HEAD
 awk -v bare="$barep99" -v barecpu="$barecpu" -v fmed="$floormed" -v fp99="$floorp99" -v fcpu="$floorcpu" '
     function r(a, b) { return (b + 0 > 0 && a != "") ? sprintf("%.2f", a / b) : "n/a" }
@@ -172,11 +175,12 @@ awk -v bare="$barep99" -v barecpu="$barecpu" -v fmed="$floormed" -v fp99="$floor
         for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
         aim = ($3 != "mono") ? "-" : (($2 == "hall") ? 2 : 1.5)
         met = (aim == "-" || fmed + 0 <= 0) ? "-" : ((v["median"] / fmed <= aim) ? "yes" : "no")
+        cmet = (aim == "-" || fcpu + 0 <= 0) ? "-" : ((v["cpu"] / fcpu <= aim) ? "yes" : "no")
         ratio = (bare + 0 > 0) ? sprintf("%.1f", v["p99"] / bare) : "n/a"
         cratio = (barecpu + 0 > 0 && v["cpu"] != "") ? sprintf("%.1f", v["cpu"] / barecpu) : "n/a"
-        printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3,
+        printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3,
             v["median"], v["p95"], v["p99"], v["max"], ratio, v["cpu"], cratio, r(v["median"], fmed), r(v["p99"], fp99),
-            r(v["cpu"], fcpu), aim, met, v["update"],
+            r(v["cpu"], fcpu), aim, met, cmet, v["update"],
             v["visibility"], v["opaque"], v["translucent"], v["panels"], v["setup"], v["overlay"], v["swap"] }' "$R/frames.txt"
 
 if [ -s "$R/demos.txt" ]; then
@@ -198,17 +202,18 @@ tests/demos, recorded with the keys in the game (their dungeons as
 tests/demos/record.sh makes them). The same aim as for the levels: a median
 of at most 1.5 times the floor frame's.
 
-| demo | what | frames | median | p95 | p99 | cpu | median ÷ floor | p99 ÷ floor | cpu ÷ floor | aim met |
-|---|---|---|---|---|---|---|---|---|---|---|
+| demo | what | frames | median | p95 | p99 | cpu | median ÷ floor | p99 ÷ floor | cpu ÷ floor | met (median) | met (cpu) |
+|---|---|---|---|---|---|---|---|---|---|---|---|
 HEAD
     awk -F'|' -v fmed="$floormed" -v fp99="$floorp99" -v fcpu="$floorcpu" '
         function r(a, b) { return (b + 0 > 0 && a != "") ? sprintf("%.2f", a / b) : "n/a" }
         NF >= 3 {
             split($3, w, " ")
             n = w[2]; med = w[5]; p95 = w[8]; p99 = w[11]; cpu = w[14]
-            if (w[1] != "timedemo:") { printf "| %s | %s | failed: %s | | | | | | | | |\n", $1, $2, $3; next }
-            printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, n, med, p95, p99, cpu,
-                r(med, fmed), r(p99, fp99), r(cpu, fcpu), (fmed + 0 > 0 && med / fmed <= 1.5) ? "yes" : "no" }' "$R/demos.txt"
+            if (w[1] != "timedemo:") { printf "| %s | %s | failed: %s | | | | | | | | | |\n", $1, $2, $3; next }
+            printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, n, med, p95, p99, cpu,
+                r(med, fmed), r(p99, fp99), r(cpu, fcpu), (fmed + 0 > 0 && med / fmed <= 1.5) ? "yes" : "no",
+                (fcpu + 0 > 0 && cpu / fcpu <= 1.5) ? "yes" : "no" }' "$R/demos.txt"
 fi
 
 if [ -s "$R/frames-before.txt" ]; then
@@ -321,4 +326,16 @@ cat >> "$OUTMD" <<'NOTES'
 - When the machine is loaded, the wall-clock p99s (and the bare frame's, so
   their ratio too) measure mostly the other work; the CPU time per frame is
   the figure to set side by side across runs.
+- What stands between a level and the floor frame: the floor touches each
+  pixel of the view once with two big triangles; a level's view is many
+  small faces, each rasterized in full (faces behind nearer ones too: the
+  depth test rejects their fragments early, but llvmpipe still bins and
+  tests them), each with its own matrix, begin/end and vertex calls on the
+  main thread, plus the guards' figures and the objects. The last profile
+  of the city (perf, before this page's run) put about a third of all CPU
+  time on the main thread and two thirds in llvmpipe's rasterizer threads.
+  The levels nearest the floor are the small rooms; the farthest are the
+  big open ones (the city, the hall). Fewer faces drawn would need an
+  occlusion test finer than the visibility search's cells, and fewer calls
+  per face the vertex arrays whose exact corners move pixels (above).
 NOTES

@@ -95,12 +95,13 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # The autoplayer plays the built dungeon from level 0 to the win: at the game's
-# usual dt, at ragged dts (one seed each) and at a very ragged one.
+# usual dt, at ragged dts (one seed each) and at a very ragged one. The first
+# win is kept as a demo: $(BUILD)/vesk $(DUNGEON) --replay $(BUILD)/autoplay.demo
 AUTOPLAY_SEEDS ?= 1 2 3
 .PHONY: autoplay soak soak-window
 autoplay: dungeon
 	cmake --build $(BUILD) --target autoplay
-	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --dt 0.011
+	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --dt 0.011 --demo $(BUILD)/autoplay.demo
 	@for s in $(AUTOPLAY_SEEDS); do \
 	    $(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --ragged $$s 0.008 0.03 || exit 1; done
 	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --ragged 11 0.001 0.1

@@ -37,6 +37,7 @@ struct reader {
     std::size_t at = 0;
     int lines = 0;
     int inputs = 0, resets = 0;  // since the last tick
+    bool steady = true;          // the pace as the demo stands
     std::string problem;
 
     // False at the end of the text, or when a fault was found.
@@ -150,6 +151,7 @@ bool parseheader(reader& rd, demorec& d)
     if (!headerfield(rd, l, "draws", w)) return false;
     if (!unsignedint(w, mostdraws, d.draws))
         return rd.fail(l, "draws is not a number from 0 to " + std::to_string(mostdraws));
+    rd.steady = d.steadypace;
     return true;
 }
 
@@ -202,11 +204,14 @@ bool parsebody(reader& rd, const line& l, demorec& d)
         if (!args(1)) return false;
         if (!onoffword(w[1], on)) return rd.fail(l, std::string(k) + " is neither on nor off");
         e = {k == "invertmouse" ? eventrec::invertmouse : eventrec::steadypace, on ? 1 : 0};
+        if (k == "steadypace") rd.steady = on;
     } else if (k == "tick") {
         if (!args(1)) return false;
         if (!real(w[1], e.t)) return rd.fail(l, "the tick's time is not a finite number");
         if (e.t < 0.0) return rd.fail(l, "the tick's time is negative");
         if (e.t > longesttick) return rd.fail(l, "the tick's time is longer than a day");
+        if (!rd.steady && e.t > 0.0 && e.t < shortestunsteady)
+            return rd.fail(l, "the steady pace is off and the tick is shorter than a microsecond");
         d.ticks++;
     } else if (k == "result") {
         if (!args(1)) return false;

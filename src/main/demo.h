@@ -20,6 +20,10 @@ namespace Demo {
 constexpr int version = 1;
 // A tick longer than a day is no measured time; nothing in a play comes near.
 constexpr double longesttick = 86400.0;
+// Without the steady pace a tick is one world update of its time, and every
+// rate divides by it: under 10 ms the game plays none (it records 0), the
+// autoplayer goes down to 1 ms, and below a microsecond the sums overflow.
+constexpr double shortestunsteady = 1e-6;
 // The guards' draws are put back one by one (0.05 s a million here): bounded so
 // that a start is quick. A recording starts where its process did, at 0.
 constexpr std::uint64_t mostdraws = 10000000;

@@ -310,6 +310,9 @@ TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
         {head + "tick inf\n", "line 8: the tick's time is not a finite number"},
         {head + "tick 1e400\n", "line 8: the tick's time is not a finite number"},
         {head + "tick 86400.5\n", "line 8: the tick's time is longer than a day"},
+        // Every rate divides by a tick played without the steady pace (the fuzzer's find).
+        {head + "steadypace off\ntick 1e-315\n", "line 9: the steady pace is off and the tick is shorter than a microsecond"},
+        {head + "steadypace off\ntick 0.0000009\n", "line 9: the steady pace is off and the tick is shorter than a microsecond"},
         {head + "tick 0x1p-6\n", "line 8: the tick's time is not a finite number"},
         {head + "tick  0.01\n", "line 8: an empty word (two spaces, or one at an end)"},
         {head + "tick 0.01 \n", "line 8: an empty word (two spaces, or one at an end)"},
@@ -345,6 +348,8 @@ TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
         EXPECT_TRUE(r.demo.events.empty());
     }
     EXPECT_EQ(Demo::parse(head + body).problem, "");
+    // With the steady pace a short tick only adds to what waits; 0 is a tick that played nothing.
+    EXPECT_EQ(Demo::parse(head + "tick 1e-315\nsteadypace off\ntick 0\ntick 0.000001\n").problem, "");
     EXPECT_EQ(Demo::parse(std::string(Demo::mostbytes + 1, '\n')).problem, "bigger than 64 MB");
 }
 

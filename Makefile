@@ -81,15 +81,17 @@ check-asan: deps
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j2 --timeout 900
 
-# The readers, and play on the levels the reader accepts, fuzzed with libFuzzer
-# (clang, ASan+UBSan), FUZZ_SECONDS each, one after the other. The corpus grows in $(FUZZ_BUILD)/corpus; every crash, hang or
+# The readers, play on the levels the reader accepts, and demos (read, then
+# played) fuzzed with libFuzzer (clang, ASan+UBSan), FUZZ_SECONDS each, one
+# after the other; FUZZ_TARGETS picks some of them. The corpus grows in $(FUZZ_BUILD)/corpus; every crash, hang or
 # blow-up is minimized into tests/fuzz-regressions/, which the sim tests replay.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= level ppm play demo
 fuzz: deps
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD)
-	@status=0; for t in level ppm play; do \
+	@status=0; for t in $(FUZZ_TARGETS); do \
 	    fuzz/run.sh $(FUZZ_BUILD) $$t $(FUZZ_SECONDS) $(DUNGEON) > $(FUZZ_BUILD)/$$t-run.log 2>&1 || status=1; \
 	    grep -E '^(stat::|regression case)' $(FUZZ_BUILD)/$$t-run.log | sed "s/^/$$t: /"; \
 	done; \
@@ -115,12 +117,13 @@ clean:
 
 # The autoplayer plays the built dungeon from level 0 to the win: at the game's
 # steady pace, and as the game plays with it off: at the 11 ms tick, at ragged
-# dts (one seed each) and at a very ragged one.
+# dts (one seed each) and at a very ragged one. The first win is kept as a demo:
+# $(BUILD)/vesk $(DUNGEON) --replay $(BUILD)/autoplay.demo
 AUTOPLAY_SEEDS ?= 1 2 3
 .PHONY: autoplay soak soak-window
 autoplay: dungeon
 	cmake --build $(BUILD) --target autoplay
-	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON)
+	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --demo $(BUILD)/autoplay.demo
 	$(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --dt 0.011
 	@for s in $(AUTOPLAY_SEEDS); do \
 	    $(BUILD)/tests/autoplay/autoplay --dungeon $(DUNGEON) --ragged $$s 0.008 0.03 || exit 1; done

@@ -16,7 +16,12 @@
 //   frame LEVEL MODE n=N median=MS p95=MS p99=MS max=MS update=MS setup=% visibility=% ...
 // (LEVEL is "hall" for the hall), and first the lines "renderer STRING" and
 //   bare n=N median=MS p95=MS p99=MS max=MS cpu=MS
-// (cpu: the median of the process's CPU time per frame, all threads).
+// (cpu: the median of the process's CPU time per frame, all threads), then
+//   floor n=N median=MS p95=MS p99=MS max=MS cpu=MS
+// for the floor frame: what no frame of the game on this renderer can go
+// below, the bare frame plus every pixel of the 3D view touched once with the
+// game's shading (one quad, textured with trilinear mipmaps, lit, fogged,
+// depth-tested, as the walls are drawn).
 #include <GL/gl.h>
 #include <togl.h>
 
@@ -33,6 +38,7 @@
 #include "main/game.h"
 #include "main/game_gl.h"
 #include "player/view.h"
+#include "render/texhelp.h"
 #include "ui/tkapp.h"
 #include "world/levelfile.h"
 #include "world/render_gl.h"
@@ -67,6 +73,69 @@ void script(veskrec& v, int f)
     if (c == 400) Vesk::startfwd(v), Vesk::startjump(v);
     if (c == 402) Vesk::endjump(v);
     if (c == 479) Vesk::endfwd(v);
+}
+
+// The floor frame: clear, the 3D view's viewport, projection, light and fog as
+// Level::render sets them, one stone quad 2 units ahead filling the view, then
+// the status panels, the swap and the finish.
+void floorframe(Togl* t, const veskrec& v, unsigned long stone)
+{
+    const int width = Togl_Width(t), height = Togl_Height(t), border = width / 20;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, border, width - border, height - border);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    const GLfloat model[4] = {0.1f, 0.1f, 0.1f, 1.0f}, ambient[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f}, behind[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    glEnable(GL_LIGHTING);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, model);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    glEnable(GL_LIGHT0);
+    glFogi(GL_FOG_MODE, GL_EXP);
+    glFogf(GL_FOG_DENSITY, 0.4f);
+    glEnable(GL_FOG);
+    glShadeModel(GL_SMOOTH);
+    const double top = 0.029 * height / width;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.029, 0.029, -top, top, 0.03, 90.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_POSITION, behind);
+    const GLfloat grey[4] = {0.8f, 0.8f, 0.8f, 1.0f}, spec[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    glMaterialf(GL_FRONT, GL_SHININESS, 10.0f);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, grey);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, spec);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    bind2dTexture(stone);
+    // 2 units ahead the view is 2 / 0.03 times the near plane's size; a little more.
+    const double d = 2.0, hw = 0.029 * d / 0.03 * 1.05, hh = top * d / 0.03 * 1.05;
+    glBegin(GL_QUADS);
+    glNormal3d(0.0, 0.0, 1.0);
+    glTexCoord2d(0.0, 0.0), glVertex3d(-hw, -hh, -d);
+    glTexCoord2d(4.0, 0.0), glVertex3d(hw, -hh, -d);
+    glTexCoord2d(4.0, 3.0), glVertex3d(hw, hh, -d);
+    glTexCoord2d(0.0, 3.0), glVertex3d(-hw, hh, -d);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    Vesk::render(v, width, height, border, false);
+    Togl_SwapBuffers(t);
+    glFinish();
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    std::size_t i = static_cast<std::size_t>(p * (v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
 }
 
 // The open hall, walked through from its middle.
@@ -156,6 +225,21 @@ int main(int argc, char** argv)
         std::printf("bare ");
         printtimes(bare);
         std::printf(" cpu=%.3f\n", percentile(barecpu, 0.5));
+        std::fflush(stdout);
+
+        const unsigned long stone = loadPPMTexture("Data/stone.ppm");
+        std::vector<double> floor, floorcpu;
+        for (int f = 0; f < 60 + frames; ++f) {
+            auto t0 = clock_type::now();
+            const double c0 = cpums();
+            floorframe(t, g.vesk, stone);
+            if (f >= 60) floor.push_back(ms(clock_type::now() - t0)), floorcpu.push_back(cpums() - c0);
+            while (Tcl_DoOneEvent(TCL_DONT_WAIT | TCL_ALL_EVENTS)) {
+            }
+        }
+        std::printf("floor ");
+        printtimes(floor);
+        std::printf(" cpu=%.3f\n", percentile(floorcpu, 0.5));
         std::fflush(stdout);
 
         const int files = static_cast<int>(g.levels.size());

@@ -6,13 +6,14 @@
 # The kernels (Google Benchmark, medians of REPS runs) and, under a private
 # Xvfb with Mesa's llvmpipe, the frame benchmark on every bundled level, a
 # crowd packed into one cell (crowdbench), the start-up time of the game
-# against a bare Togl window, and what sound costs a frame. FRAMES, PROFILED,
-# REPS, STARTS, CROWDFRAMES, SOUNDFRAMES and SOUNDROUNDS set the sizes. BEFORE,
-# when set, names a second framebench (another build, say of the commit before
-# a change) run in the same session right after this one, for a before-and-after
-# table, and BEFORE_NOTE says what it was built from; CROWD_BEFORE likewise
-# names a second crowdbench. Figures are quoted as ratios to baselines measured
-# in the same run, since the machine may be shared.
+# against a bare Togl window, recorded demos timed by the game (--timedemo),
+# and what sound costs a frame. FRAMES, PROFILED, REPS, STARTS, CROWDFRAMES,
+# SOUNDFRAMES and SOUNDROUNDS set the sizes. BEFORE, when set, names a second
+# framebench (another build, say of the commit before a change) run in the
+# same session right after this one, for a before-and-after table, and
+# BEFORE_NOTE says what it was built from; CROWD_BEFORE likewise names a
+# second crowdbench. Figures are quoted as ratios to baselines measured in the
+# same run, since the machine may be shared.
 set -u
 BUILD=$(cd "$1" && pwd) || exit 1
 SRC=$(cd "$2" && pwd) || exit 1
@@ -69,6 +70,33 @@ if [ -n "${BEFORE:-}" ]; then
     echo "== framebench before ($BEFORE)" >&2
     (cd "$BUILD/Dungeon" && "$BEFORE" "$BUILD/Dungeon" "$FRAMES" "$PROFILED") > "$OUT/frames-before.txt" || exit 1
 fi
+
+# Demos timed by the game itself: the autoplayer's wins written now on this
+# dungeon, and the kept plays of tests/demos on the dungeons they were recorded on.
+echo "== timedemo" >&2
+cmake --build "$BUILD" --target autoplay >&2 || exit 1
+D=$OUT/demos
+rm -rf "$D"
+mkdir -p "$D"
+"$BUILD/vesk-dungeon" build "$SRC/tests/fixtures/dungeon-src" "$D/fixture" > /dev/null || exit 1
+onelevel() { mkdir -p "$D/level$1" && cp -r "$BUILD/Dungeon/Data" "$D/level$1/" && cp "$BUILD/Dungeon/level$1" "$D/level$1/level0"; }
+onelevel 2
+onelevel 4
+: > "$OUT/demos.txt"
+timedemo()
+{
+    local name=$1 what=$2 dungeon=$3 demo=$4 line
+    line=$("$BUILD/vesk" "$dungeon" --timedemo "$demo" 2>"$D/$name.err" | tail -n 1)
+    [ -n "$line" ] || line="$(head -n 1 "$D/$name.err")"
+    echo "$name|$what|$line" >> "$OUT/demos.txt"
+}
+# From the last level on, the autoplayer plays that level alone to the win.
+"$BUILD/tests/autoplay/autoplay" --dungeon "$BUILD/Dungeon" --level 11 --demo "$D/city.demo" > "$D/city.log" ||
+    echo "run.sh: the autoplayer did not win the city" >&2
+timedemo city "the autoplayer's win of level 12, the city" "$BUILD/Dungeon" "$D/city.demo"
+timedemo wall "kept: a shot through the wall, level 3" "$D/level2" "$SRC/tests/demos/wall.demo"
+timedemo pits "kept: to the grating and down, level 5" "$D/level4" "$SRC/tests/demos/pits.demo"
+timedemo corridor "kept: the fixture corridor walked to its teleporter" "$D/fixture" "$SRC/tests/demos/corridor.demo"
 
 echo "== soundbench" >&2
 (cd "$BUILD/Dungeon" && "$BUILD/bench/soundbench" "$BUILD/Dungeon" "$SOUNDFRAMES" "$SOUNDROUNDS") > "$OUT/sound.txt" || exit 1

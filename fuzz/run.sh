@@ -2,7 +2,8 @@
 # run.sh -- one fuzz run: fuzz/run.sh BUILD TARGET SECONDS [DUNGEON]
 #
 # Seeds come from our own fixtures (fuzz_seeds) and, for levels and play, the
-# bundled dungeon; play starts from the level seeds (a level with no script).
+# bundled dungeon; play starts from the level seeds (a level with no script);
+# demo from the real plays in tests/demos.
 # New corpus entries stay in BUILD/corpus/TARGET. Every crash, timeout
 # or out-of-memory input is minimized and kept as a regression case in
 # tests/fuzz-regressions/TARGET/, which the sim tests replay.
@@ -22,6 +23,13 @@ if [ "$seedset" = level ] && [ -n "$dungeon" ] && [ -d "$dungeon" ]; then
         [ "$(stat -c %s "$f")" -le 40000 ] && cp "$f" "$seeds/dungeon-$(basename "$f")"
     done
 fi
+# Demos start from the real plays kept in tests/demos and every kept demo case.
+if [ "$target" = demo ]; then
+    mkdir -p "$seeds"
+    for f in "$src"/tests/demos/*.demo "$src"/tests/fuzz-regressions/demo/*; do
+        [ -f "$f" ] && cp "$f" "$seeds/kept-$(basename "$f")"
+    done
+fi
 # Play also starts from every kept play case: past findings and crafted levels.
 [ "$target" = play ] && for f in "$src"/tests/fuzz-regressions/play/*; do
     [ -f "$f" ] && cp "$f" "$seeds/kept-$(basename "$f")"
@@ -30,6 +38,7 @@ case $target in
 level) maxlen=40000 ;;
 play) maxlen=16000 ;;
 ppm) maxlen=4096 ;;
+demo) maxlen=16000 ;;
 esac
 
 "$fuzzer" -max_total_time="$seconds" -max_len=$maxlen -timeout=10 -rss_limit_mb=2048 \

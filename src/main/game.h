@@ -60,6 +60,10 @@ constexpr double maxcatchup = 0.2;
 gameresult update(gamerec& g);
 // The same, adding to `seen` what happened in the steps it played (report.h).
 gameresult update(gamerec& g, reportrec& seen);
+// update's clock reading: the time since the last tick, which it hands to
+// advance (0 for a tick that plays nothing: under 10 ms without the steady
+// pace, whose time then counts in the next, or the clock set back).
+double measure(gamerec& g);
 // Plays `elapsed` measured seconds as the pace says: steady, whole steps of
 // steptime (none, one or several; the remainder waits in pace.leftover, and
 // after a step that ends play the rest is dropped); otherwise one step of
@@ -82,6 +86,8 @@ void pressbutton(gamerec& g, int ignored = 0);
 // The same, adding the shot to `seen`: one of shots or wasted, and its place.
 void pressbutton(gamerec& g, reportrec& seen);
 void resumeplaying(gamerec& g);
+// Switches the steady pace; whatever the old pace had waiting is not played.
+void setpace(gamerec& g, bool steady);
 void restart(gamerec& g);
 
 }  // namespace Game

@@ -58,7 +58,9 @@ gameresult update(gamerec& g)
     return update(g, unheard);
 }
 
-gameresult update(gamerec& g, reportrec& seen)
+gameresult update(gamerec& g, reportrec& seen) { return advance(g, measure(g), seen); }
+
+double measure(gamerec& g)
 {
     const double t = now();
     const double dt = t - g.time;
@@ -66,12 +68,9 @@ gameresult update(gamerec& g, reportrec& seen)
     // shorter frame, as the first tick after Start or Resume can be, would
     // multiply their speed instead of damping it. Such a frame is not played
     // and its time counts in the next one. Steady steps are never that short.
-    if (!g.pace.steady && dt >= 0.0 && dt < shortestframe) {
-        g.pace.played = 0.0;
-        return gameresult::playing;
-    }
+    if (!g.pace.steady && dt >= 0.0 && dt < shortestframe) return 0.0;
     g.time = t;
-    return advance(g, dt, seen);
+    return dt > 0.0 ? dt : 0.0;  // advance plays nothing of either
 }
 
 gameresult advance(gamerec& g, double elapsed)
@@ -151,5 +150,12 @@ void pressbutton(gamerec& g, reportrec& seen)
 void resumeplaying(gamerec& g) { g.time = now(); }
 
 void restart(gamerec& g) { newgame_in_place(g); }
+
+void setpace(gamerec& g, bool steady)
+{
+    g.pace.steady = steady;
+    g.pace.leftover = 0.0;
+    settle(g);
+}
 
 }  // namespace Game

@@ -26,7 +26,7 @@ std::string nowhere(keeprec& k)
 
 std::string save(keeprec& k, const gamerec& g)
 {
-    if (!k.unsaved) return "";
+    if (!k.unsaved || k.off) return "";
     if (k.savefile.empty()) return nowhere(k);
     const std::vector<unsigned char> bytes = Savegame::encode(g, k.dungeon);
     const std::string why = Savefile::store(k.savefile, bytes.data(), bytes.size());
@@ -37,7 +37,7 @@ std::string save(keeprec& k, const gamerec& g)
 
 std::string reach(keeprec& k, int level)
 {
-    if (!Levellist::add(k.reached, level)) return "";
+    if (k.off || !Levellist::add(k.reached, level)) return "";
     if (k.levelsfile.empty()) return nowhere(k);
     const std::string text = Levellist::format(k.reached);
     const std::string why = Savefile::store(k.levelsfile, text.data(), text.size());
@@ -48,7 +48,7 @@ std::string reach(keeprec& k, int level)
 std::string reset(keeprec& k)
 {
     k.unsaved = false;
-    if (k.savefile.empty()) return "";
+    if (k.off || k.savefile.empty()) return "";
     const std::string why = Savefile::remove(k.savefile);
     if (!why.empty()) return once(k, "vesk: save " + k.savefile + ": " + why + "; the next start takes it up again");
     return "";

@@ -22,6 +22,7 @@ struct keeprec {
     bool unsaved = false;             // the game differs from the save on disk
     bool warned = false;              // a failing write was reported
     bool takenup = false;             // the game was taken up from the save at start
+    bool off = false;                 // a demo's own game: nothing is kept
 };
 
 namespace Keep {

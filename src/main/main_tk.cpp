@@ -23,7 +23,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vesk: %s\n", a.problem.c_str());
             std::exit(1);
         }
-        // A new game, at --level N if asked, or the game kept from the last run.
+        Ui::opendemo(a);
+        // A new game, a demo's own game, at --level N if asked, or the game kept from the last run.
         keeprec keep;
         static gamerec game = Startup::begin(a, keep, [](const std::string& line) {
             std::fprintf(stderr, "%s\n", line.c_str());
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         });
         Ui::startup(game, std::move(keep));
         Ui::mainloop();
+        Ui::enddemo(game);
         Sound::close();  // a recording's length is written when the device closes
     });
     std::fflush(stdout);

@@ -44,19 +44,36 @@ std::string aside(const std::string& what, const std::string& path, const std::s
 argsrec parseargs(const std::vector<std::string>& args)
 {
     argsrec a;
-    if (args.empty()) return a;
-    a.dungeon.push_back(args[0]);
-    for (std::size_t i = 1; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const demomode m = arg == "--record"     ? demomode::record
+                           : arg == "--replay"   ? demomode::replay
+                           : arg == "--timedemo" ? demomode::timedemo
+                                                 : demomode::none;
+        if (m != demomode::none) {
+            if (i + 1 == args.size()) {
+                a.problem = arg + " needs a file";
+                return a;
+            }
+            if (a.mode != demomode::none) {
+                a.problem = "only one of --record, --replay and --timedemo at a time";
+                return a;
+            }
+            a.mode = m;
+            a.demofile = args[++i];
+            continue;
+        }
         std::string value;
-        if (args[i] == "--level") {
+        if (arg == "--level") {
             if (i + 1 == args.size()) {
                 a.problem = "--level wants a level number";
                 return a;
             }
             value = args[++i];
-        } else if (args[i].rfind("--level=", 0) == 0) {
-            value = args[i].substr(8);
+        } else if (arg.rfind("--level=", 0) == 0) {
+            value = arg.substr(8);
         } else {
+            if (a.dungeon.empty()) a.dungeon.push_back(arg);
             continue;
         }
         if (value.empty() || value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos ||
@@ -143,11 +160,16 @@ gamerec begin(const argsrec& a, keeprec& k, const std::function<void(const std::
             (n == 1 ? " level" : " levels"));
         std::exit(1);
     }
-    k = keepfor(g.levels, std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), say);
     const int level = a.level > 0 ? a.level - 1 : 0;
     g.vesk = Game::freshplayer(g.levels.at(static_cast<std::size_t>(level)));
     g.current = level;
     Game::settle(g);
+    if (a.mode != demomode::none) {
+        k = {};
+        k.off = true;
+        return g;
+    }
+    k = keepfor(g.levels, std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), say);
     if (!takeup(k, g, a.level == 0, say) && a.level > 0) {
         k.unsaved = true;  // a game nobody has kept yet: kept on the way out
         if (const std::string line = Keep::reach(k, level); !line.empty()) say(line);

@@ -12,13 +12,19 @@
 
 namespace Startup {
 
+enum class demomode { none, record, replay, timedemo };
+
 struct argsrec {
-    std::vector<std::string> dungeon;  // what Game::find_dungeon takes: the first argument, if any
-    int level = 0;                     // --level N after it: N (1 first); 0 when not given
-    std::string problem;               // a --level that cannot be one, in a few words
+    std::vector<std::string> dungeon;  // what Game::find_dungeon takes: the dungeon, if given
+    int level = 0;                     // --level N: N (1 first); 0 when not given
+    demomode mode = demomode::none;    // --record, --replay or --timedemo FILE
+    std::string demofile;
+    std::string problem;               // what cannot be used, in a few words
 };
-// The command line after the program's name: the dungeon first, as ever, then
-// "--level N" or "--level=N"; anything else after the dungeon is passed over.
+// The command line after the program's name: "--level N" (or "--level=N") and
+// one of "--record", "--replay" and "--timedemo" with a FILE, anywhere; the
+// first other argument is the dungeon, and any further ones are passed over,
+// as they always were.
 argsrec parseargs(const std::vector<std::string>& args);
 
 // The folder's files for the dungeon that is the working directory, its digest
@@ -38,6 +44,8 @@ bool takeup(keeprec& k, gamerec& g, bool use, const std::function<void(const std
 // lines and exit status 1, as ever), every level read, then the game asked
 // for: a new game at --level N, else the save, else a new game at level 1.
 // A --level that is no level of the dungeon is one line and exit status 1.
+// A demo (recorded, replayed or timed) starts its own game: the save is
+// neither taken up nor written, and the levels reached are not listed.
 gamerec begin(const argsrec& a, keeprec& k, const std::function<void(const std::string&)>& say);
 
 }  // namespace Startup

@@ -21,16 +21,9 @@ const char* const gametitle = "Spaceman Vesk in Escape from Droon (press Escape 
 const char* const pausedtitle = "Spaceman Vesk in Escape from Droon (paused)";
 const char* const menubarpath = ".menubar";  // made by makemenu
 
-// What a game key does to the player when pressed and when let go.
+// The game's directions, numbered as Demo::direction; Demo::apply does what
+// each does to the player when pressed and when let go.
 enum direction { d_fwd, d_back, d_left, d_right, d_jump, directions };
-struct keyaction {
-    void (*start)(veskrec&);
-    void (*end)(veskrec&);
-};
-const keyaction actions[directions] = {
-    {Vesk::startfwd, Vesk::endfwd},     {Vesk::startback, Vesk::endback}, {Vesk::startleft, Vesk::endleft},
-    {Vesk::startright, Vesk::endright}, {Vesk::startjump, Vesk::endjump},
-};
 
 // The arrow keys and KP_Insert first; then keys for keyboards without
 // arrows or keypad, letters in both cases so Caps Lock and Shift do not
@@ -54,22 +47,20 @@ std::set<int> held[directions];
 void keyevent(bool press, int dir, int keycode)
 {
     if (dir < 0 || dir >= directions) return;
-    veskrec& v = state().game->vesk;
     if (press) {
         held[dir].insert(keycode);
-        actions[dir].start(v);
+        play({Demo::eventrec::press, dir});
     } else if (held[dir].erase(keycode) && held[dir].empty()) {
-        actions[dir].end(v);
+        play({Demo::eventrec::release, dir});
     }
 }
 
 // While the keys are bound to nothing their releases are lost, so a pause
-// lets go of everything: nobody walks on after it.
-void letgo(veskrec& v)
+// lets go of everything (Demo::apply): nobody walks on after it.
+void letgo()
 {
     for (std::set<int>& h : held) h.clear();
-    v.movestate = movestate::still;
-    v.jumping = false;
+    play({Demo::eventrec::pause});
 }
 
 int intarg(Tcl_Obj* obj)
@@ -100,17 +91,15 @@ void startfun(const std::string& menubar)
     // Both act on whatever player and game the record holds when they run.
     Mouse::game_mode_on(
         [](int dx, int dy) {
-            uistate& s = state();
-            veskrec& v = s.game->vesk;
-            v.sensitivity = 0.15 * Settings::speeds[s.settings.mousespeed];
-            Vesk::movemouse(v, dx, s.settings.invertmouse ? -dy : dy);
-            if (s.tracing) trace(("move " + std::to_string(dx) + " " + std::to_string(dy)).c_str());
+            play({Demo::eventrec::turn, dx, dy});
+            if (state().tracing) trace(("move " + std::to_string(dx) + " " + std::to_string(dy)).c_str());
         },
-        [] { Game::pressbutton(*state().game, state().seen); });
+        [] { play({Demo::eventrec::fire}); });
     bindkeys(true);
     Tkapp::evalv({"wm", "title", ".", gametitle});
     // The paused time must not count as elapsed time in the next frame.
     Game::resumeplaying(*st.game);
+    record({Demo::eventrec::resume});
     st.paused = false;
     st.inprogress = true;
     trace("game");
@@ -216,10 +205,7 @@ void applyfullscreen()
 void applypace()
 {
     uistate& st = state();
-    if (!st.game || st.game->pace.steady == st.settings.steadypace) return;
-    st.game->pace.steady = st.settings.steadypace;
-    st.game->pace.leftover = 0.0;
-    Game::settle(*st.game);
+    if (st.game) Game::setpace(*st.game, st.settings.steadypace);
 }
 
 void savesettings()
@@ -246,22 +232,27 @@ void setoption(const std::string& name)
         s.textures = on;
     else if (name == "stereo")
         s.stereo = on;
-    else if (name == "invertmouse")
+    else if (name == "invertmouse") {
         s.invertmouse = on;
+        record({Demo::eventrec::invertmouse, on});
+    }
     else if (name == "fullscreen") {
         s.fullscreen = on;
         applyfullscreen();
     } else if (name == "steadypace") {
         s.steadypace = on;
         applypace();
+        record({Demo::eventrec::steadypace, on});
     } else if (name == "sound") {
         s.sound = on;
         usesound();
     } else if (name == "volume" && (value == "25" || value == "50" || value == "75" || value == "100")) {
         s.volume = std::stoi(value);
         Sound::setvolume(s.volume);
-    } else if (name == "mousespeed" && value.size() == 1 && value[0] >= '0' && value[0] <= '4')
+    } else if (name == "mousespeed" && value.size() == 1 && value[0] >= '0' && value[0] <= '4') {
         s.mousespeed = value[0] - '0';
+        record({Demo::eventrec::mousespeed, s.mousespeed});
+    }
     else if (name == "brightness" && value.size() == 1 && value[0] >= '0' &&
              value[0] < '0' + Settings::brightnesses) {
         s.brightness = value[0] - '0';
@@ -359,7 +350,7 @@ void makemenu(bool first)
         st.paused = true;
         Mouse::game_mode_off();
         bindkeys(false);
-        letgo(st.game->vesk);
+        letgo();
         Sound::silence();
         Tkapp::evalv({"wm", "title", ".", pausedtitle});
         trace("pause");

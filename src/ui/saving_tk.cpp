@@ -75,6 +75,7 @@ void quitways()
         if (level < 0 || level >= static_cast<int>(st.game->levels.size())) return;
         // Chosen from the menu, so paused, and listed already.
         say(Keep::choose(st.keep, *st.game, level));
+        st.inprogress = false;  // a new game waits for the menu's Resume
         trace(("level " + std::to_string(level)).c_str());
         draw();
     });

@@ -17,6 +17,7 @@
 //   vesk-trace: focusout WINDOW MODE DETAIL    each FocusOut seen in game mode
 //   vesk-trace: sound open TIME ...            the sound device opened, TIME the time of day
 //   vesk-trace: sound NAME TIME ...            a sound started (shot, wasted, footstep, ...)
+//   vesk-trace: demo end ...                   a replay played its demo to the end
 // Without it nothing is written.
 //
 // Benchmark hook: with VESK_EXIT_AFTER_FIRST_FRAME=1 the program exits with
@@ -28,6 +29,7 @@
 
 #include "main/game.h"
 #include "main/keep.h"
+#include "main/startup.h"
 
 namespace Ui {
 
@@ -44,6 +46,14 @@ void startup(gamerec& game, keeprec keep);
 
 // Runs the Tk event loop until the main window is gone.
 void mainloop();
+
+// A demo to record, replay or time (Startup::parseargs), taken before the dungeon is
+// entered: a demo to play is read and checked whole, and one that cannot be
+// played ends the process with one line naming the file and why, status 1.
+// startup then checks it against the dungeon the same way.
+void opendemo(const Startup::argsrec& args);
+// Finishes a recording: where the game stands, the end line.
+void enddemo(const gamerec& game);
 
 // Builds and shows the menu bar; unless first, enters pause mode before.
 void makemenu(bool first);

@@ -67,8 +67,17 @@ void tick(ClientData)
         uistate& st = state();
         if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (st.paused || !togl()) return;
-        gameresult result = Game::update(*st.game, st.seen);
-        st.keep.unsaved = true;
+        gameresult result = gameresult::playing;
+        if (replaying()) {
+            result = replayupdate(st.seen);
+        } else {
+            // Game::update, with the time and the result kept in a recording.
+            const double elapsed = Game::measure(*st.game);
+            record({Demo::eventrec::tick, 0, 0, elapsed});
+            result = Game::advance(*st.game, elapsed, st.seen);
+            if (result != gameresult::playing) record({Demo::eventrec::result, static_cast<int>(result)});
+            st.keep.unsaved = true;
+        }
         if (st.tracing) {
             char what[40];
             std::snprintf(what, sizeof what, "frame %.6f", st.game->pace.played);
@@ -76,7 +85,7 @@ void tick(ClientData)
         }
         tracesounds(Sound::hear(st.seen, *st.game));
         st.seen = {};
-        if (result != gameresult::playing) {
+        if (result != gameresult::playing && !replaying()) {
             // After a win or a loss the record holds a new game, not yet played.
             if (result == gameresult::won || result == gameresult::lost) st.inprogress = false;
             saveoutcome(result);
@@ -160,6 +169,7 @@ void startup(gamerec& game, keeprec keep)
     game.vesk.movestate = movestate::still;
     game.vesk.jumping = false;
     usesettings();
+    begindemo(game);
     Tkapp::eval("package require Togl 2.0");
     Tkapp::evalv({"togl", drawingarea, "-width", "800", "-height", "600", "-rgba", "true", "-double", "true",
                   "-depth", "true"});
@@ -169,12 +179,17 @@ void startup(gamerec& game, keeprec keep)
     if (!t) throw std::runtime_error("the drawing area was not created");
     Togl_MakeCurrent(t);
     Game::init();
-    usesound();
-    makecommands();
+    // Timing a demo times the drawing: no sound device is opened for it.
+    if (!timingdemo()) usesound();
     makeboxes();
-    quitways();
     configuretogl();
     Tkapp::evalv({"pack", drawingarea, "-side", "bottom", "-fill", "both", "-expand", "1"});
+    if (replaying()) {
+        startreplay();
+        return;
+    }
+    makecommands();
+    quitways();
     makemenu(true);
 }
 
@@ -182,6 +197,7 @@ void mainloop() { Tk_MainLoop(); }
 
 void resetfun(gamerec& game)
 {
+    record({Demo::eventrec::reset});
     Game::newgame_in_place(game);
     state().inprogress = false;
     forgetsave();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "main/demo.h"
 #include "main/game.h"
 #include "main/keep.h"
 #include "sound/sounds.h"
@@ -43,5 +44,20 @@ void makeboxes();
 // Shows the outcome box of a result that interrupts play and waits until the
 // player closes it (boxes_tk.cpp).
 void showoutcome(gameresult result);
+
+// Demos (demo_tk.cpp). Live play hands every input to play, which records it
+// when recording and does it to the game through Demo::apply; record only
+// records (ticks, results, resume, settings the menu has already set).
+void play(const Demo::eventrec& e);
+void record(const Demo::eventrec& e);
+// Replay and timedemo: the window plays the demo, no menus, no game mode.
+bool replaying();
+bool timingdemo();
+// Puts the game where the demo starts, or writes the recording's header.
+void begindemo(gamerec& g);
+// Binds Escape to stop, titles the window, starts the replay or the timing.
+void startreplay();
+// The recorded ticks due by now, played; the first result that ended play.
+gameresult replayupdate(reportrec& seen);
 
 }  // namespace Ui

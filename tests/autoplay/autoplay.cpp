@@ -1,21 +1,58 @@
 // autoplay.cpp -- plays the whole dungeon from level 0 and reports each level, or names the one it could not finish
 //
 //   autoplay (--source DIR | --dungeon DIR) [--dt DT | --ragged SEED LO HI] [--limit SECONDS]
+//            [--level N] [--demo FILE]
 //
 // The default dt is the game's steady pace (Game::steptime); other dts and the
-// ragged ones play as the game does with the steady pace off.
+// ragged ones play as the game does with the steady pace off. --level plays from
+// level N on; --demo writes a demo of the play to FILE when it wins (the game
+// replays it with `vesk DIR --replay FILE`; --dungeon only).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "autoplayer.h"
+#include "guards/badguy.h"
+#include "main/demo.h"
+
+namespace {
+
+// The header the game needs to replay the play: this dungeon's files, the pace
+// off (one step of each frame's dt), the normal mouse speed the pilot turns by.
+void writedemo(const std::string& file, const std::string& dungeon, int level, std::uint64_t draws,
+               const std::string& body)
+{
+    int levels = 0;
+    while (std::FILE* f = std::fopen((dungeon + "/level" + std::to_string(levels)).c_str(), "rb")) {
+        std::fclose(f);
+        levels++;
+    }
+    Demo::demorec d;
+    d.dungeon = Demo::levelfilesdigest(levels, dungeon);
+    d.level = level;
+    d.steadypace = false;
+    d.draws = draws;
+    int ticks = 0;
+    for (std::size_t at = 0; (at = body.find("tick ", at)) != std::string::npos; at += 5)
+        if (at == 0 || body[at - 1] == '\n') ticks++;
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (!f || std::fputs((Demo::headerlines(d) + body + Demo::endline(ticks)).c_str(), f) < 0 || std::fclose(f) != 0) {
+        std::fprintf(stderr, "autoplay: cannot write the demo %s\n", file.c_str());
+        std::exit(2);
+    }
+    std::printf("autoplay: the winning play is in the demo %s\n", file.c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     std::string source, dungeon;
     scenario::timing times = scenario::timing::fixed(Game::steptime);
     double limit = 600.0;
+    int startlevel = 0;
+    std::string demofile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto need = [&](int n) {
@@ -33,8 +70,10 @@ int main(int argc, char** argv)
             times = scenario::timing::varied(seed, std::atof(argv[i + 2]), std::atof(argv[i + 3]));
             i += 3;
         } else if (a == "--limit") need(1), limit = std::atof(argv[++i]);
+        else if (a == "--level") need(1), startlevel = std::atoi(argv[++i]);
+        else if (a == "--demo") need(1), demofile = argv[++i];
         else {
-            std::fprintf(stderr, "usage: autoplay (--source DIR | --dungeon DIR) [--dt DT | --ragged SEED LO HI] [--limit SECONDS]\n");
+            std::fprintf(stderr, "usage: autoplay (--source DIR | --dungeon DIR) [--dt DT | --ragged SEED LO HI] [--limit SECONDS] [--level N] [--demo FILE]\n");
             return 2;
         }
     }
@@ -42,12 +81,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "autoplay: give one of --source or --dungeon\n");
         return 2;
     }
+    if (!demofile.empty() && dungeon.empty()) {
+        std::fprintf(stderr, "autoplay: --demo needs --dungeon: a demo is played on built level files\n");
+        return 2;
+    }
     if (times.ragged) std::printf("autoplay: ragged dt in [%g, %g], seed %u\n", times.lo, times.hi, times.seed);
     else std::printf("autoplay: dt %g\n", times.dt);
     Autoplay::runreport rep;
     try {
         Autoplay::dungeonfn fn = source.empty() ? Autoplay::fromfiles(dungeon) : Autoplay::fromsources(source);
-        rep = Autoplay::play(fn, times, limit, [](const std::string& s) { std::printf("  %s\n", s.c_str()); });
+        std::string body;
+        const std::uint64_t draws = Badguy::draws();
+        rep = Autoplay::play(fn, times, limit, [](const std::string& s) { std::printf("  %s\n", s.c_str()); }, {},
+                             demofile.empty() ? nullptr : &body, startlevel);
+        if (rep.won && !demofile.empty()) writedemo(demofile, dungeon, startlevel, draws, body);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "autoplay: %s\n", e.what());
         return 2;

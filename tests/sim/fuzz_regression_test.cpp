@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "demoscript.h"
 #include "fixture.h"
+#include "main/demo.h"
 #include "world/levelwriter.h"
 #include "playscript.h"
 #include "render/texhelp.h"
@@ -94,6 +96,22 @@ TEST(FuzzRegression, EveryKeptPlayCaseIsRefusedOrPlaysItsFramesCleanly)
         ++played;
     }
     EXPECT_GT(played, 0) << "no kept play case reads, so none plays";
+}
+
+// A demo case is refused by the reader, or played tick by tick with the soak's
+// invariants after every tick (tests/common/demoscript.h).
+TEST(FuzzRegression, EveryKeptDemoCaseIsRefusedOrPlaysCleanly)
+{
+    auto files = cases("demo");
+    ASSERT_FALSE(files.empty()) << "no demo cases under " << regressions();
+    int played = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        const bytes b = slurp(f);
+        EXPECT_EQ(Demoscript::play(b.data(), b.size()), "");
+        played += Demo::parse(std::string(b.begin(), b.end())).problem.empty();
+    }
+    EXPECT_GT(played, 0) << "no kept demo case reads, so none plays";
 }
 
 TEST(FuzzRegression, EveryKeptImageCaseIsReadOrRefusedAndTheOutputsAgree)

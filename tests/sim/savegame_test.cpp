@@ -376,7 +376,8 @@ TEST(Savegame, TheArgumentsAfterTheDungeon)
         {{"D", "--level", "two"}, {"D"}, 0, "not a level number"},
         {{"D", "--level", "-1"}, {"D"}, 0, "not a level number"},
         {{"D", "--level="}, {"D"}, 0, "not a level number"},
-        {{"--level", "3"}, {"--level"}, 0, ""},  // the first argument is the dungeon, as ever
+        {{"--level", "3"}, {}, 3, ""},  // the dungeon found as without an argument
+        {{"--level", "3", "D", "E"}, {"D"}, 3, ""},
     };
     for (const row& r : rows) {
         const Startup::argsrec a = Startup::parseargs(r.args);

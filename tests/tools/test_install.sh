@@ -37,7 +37,7 @@ ui_check "the game itself has its page too" grep -qx '.so man6/vesk-game.6' "$us
 
 help=$("$usr/bin/vesk-game" --help) && status=0 || status=$?
 ui_check "launcher --help exits 0" test "$status" -eq 0
-ui_check "launcher --help shows the usage" grep -q '^Usage: vesk-game \[DUNGEON\] \[--level N\]' <<<"$help"
+ui_check "launcher --help shows the usage" grep -q '^Usage: vesk-game \[--record FILE | --replay FILE | --timedemo FILE\] \[DUNGEON\] \[--level N\]' <<<"$help"
 ui_check "launcher --help says where the game is kept" grep -q 'XDG_STATE_HOME/vesk/' <<<"$help"
 version=$("$usr/bin/vesk-game" --version)
 ui_check "launcher --version ($version)" grep -Eqx 'vesk-game [0-9]+\.[0-9]+\.[0-9]+' <<<"$version"
@@ -62,4 +62,11 @@ if UI_VESK=$usr/bin/vesk-game ui_start_game; then
 else
     ui_fail "the installed launcher starts the game"
 fi
+
+# A demo option, before or after the dungeon, reaches the game with its file.
+for args in "--replay $UI_TMP/no.demo" "$usr/share/games/vesk --replay $UI_TMP/no.demo"; do
+    err=$("$usr/bin/vesk-game" $args 2>&1 >/dev/null) && status=0 || status=$?
+    ui_check "launcher $args: the game refuses the missing demo (status $status: $err)" \
+        sh -c "test $status -eq 1 && echo '$err' | grep -qx 'Problem reading demo $UI_TMP/no.demo: cannot be opened: No such file or directory'"
+done
 ui_finish

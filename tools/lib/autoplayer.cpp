@@ -244,11 +244,13 @@ struct pilot {
     double airtime = 0.0;
 
     std::vector<scenario::input> applied;  // this frame's inputs, for a watcher
+    std::string* demo = nullptr;  // the lines of a demo being written
 
     explicit pilot(gamerec& game) : g(game) {}
 
     void input(scenario::input in)
     {
+        if (demo) *demo += Demo::eventline(scenario::demoevent(in));
         scenario::apply(g, in);
         applied.push_back(in);
     }
@@ -558,11 +560,15 @@ struct pilot {
 }  // namespace
 
 runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, const std::function<void(const std::string&)>& log,
-               const watcher& watch)
+               const watcher& watch, std::string* demo, int startlevel)
 {
     runreport out;
     scenario::runner r = scenario::start(dungeon, times);
+    r.game.current = startlevel;
+    r.game.vesk = Game::freshplayer(r.game.levels.at(startlevel));
+    r.demo = demo;
     pilot p(r.game);
+    p.demo = demo;
     const int nlevels = static_cast<int>(r.game.levels.size());
     out.levels.push_back({});
     p.rep = &out.levels.back();
@@ -612,6 +618,7 @@ runreport play(const dungeonfn& dungeon, scenario::timing times, double limit, c
             say(buf);
             if (res == gameresult::won || lr.level == nlevels - 1) {
                 out.won = res == gameresult::won;
+                if (demo) *demo += Demo::finalline(r.game);
                 if (!out.won) return fail(lr.level, "teleported out of the last level without winning");
                 return out;
             }

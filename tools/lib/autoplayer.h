@@ -40,11 +40,14 @@ struct runreport {
 // enough to play the same game again from any point.
 using watcher = std::function<void(const scenario::runner&, const std::vector<scenario::input>&, gameresult)>;
 
-// Plays from level 0 until the dungeon is won, a game is lost, or a level takes
-// more than `limit` seconds of game time. `log`, when given, receives progress
-// lines; `watch`, when given, sees every frame.
+// Plays from level `startlevel` (a fresh player there) until the dungeon is won, a
+// game is lost, or a level takes more than `limit` seconds of game time. `log`,
+// when given, receives progress lines; `watch`, when given, sees every frame;
+// `demo`, when given, receives the body of a demo of the play (scenario::step:
+// its inputs and frames), for a header of the caller's.
 runreport play(const dungeonfn& dungeon, scenario::timing times, double limit,
-               const std::function<void(const std::string&)>& log = {}, const watcher& watch = {});
+               const std::function<void(const std::string&)>& log = {}, const watcher& watch = {},
+               std::string* demo = nullptr, int startlevel = 0);
 
 // Plays one level on its own, as a dungeon of that level alone: a fresh player
 // at its start, nothing carried over from other levels. `level` makes it afresh

@@ -7,31 +7,23 @@
 
 namespace scenario {
 
+Demo::eventrec demoevent(const input& in)
+{
+    const int dir = static_cast<int>(in.key);  // up, down, left, right, jump: the demo's order
+    switch (in.kind) {
+    case input::press: return {Demo::eventrec::press, dir};
+    case input::release: return {Demo::eventrec::release, dir};
+    case input::pointer: return {Demo::eventrec::turn, in.dx, in.dy};
+    case input::shoot: break;
+    }
+    return {Demo::eventrec::fire};
+}
+
 void apply(gamerec& g, const input& in)
 {
-    veskrec& v = g.vesk;
-    switch (in.kind) {
-    case input::press:
-        switch (in.key) {
-        case key::up: Vesk::startfwd(v); break;
-        case key::down: Vesk::startback(v); break;
-        case key::left: Vesk::startleft(v); break;
-        case key::right: Vesk::startright(v); break;
-        case key::jump: Vesk::startjump(v); break;
-        }
-        break;
-    case input::release:
-        switch (in.key) {
-        case key::up: Vesk::endfwd(v); break;
-        case key::down: Vesk::endback(v); break;
-        case key::left: Vesk::endleft(v); break;
-        case key::right: Vesk::endright(v); break;
-        case key::jump: Vesk::endjump(v); break;
-        }
-        break;
-    case input::pointer: Vesk::movemouse(v, in.dx, in.dy); break;
-    case input::shoot: Game::pressbutton(g); break;
-    }
+    Demo::controlsrec normal;
+    reportrec unheard;
+    Demo::apply(g, demoevent(in), normal, unheard);
 }
 
 runner start(std::function<std::vector<levelrec>()> dungeon, timing t)
@@ -49,10 +41,17 @@ runner start(std::function<std::vector<levelrec>()> dungeon, timing t)
 gameresult step(runner& r)
 {
     for (const input& in : r.inputs)
-        if (in.frame == r.frame) apply(r.game, in);
+        if (in.frame == r.frame) {
+            if (r.demo) *r.demo += Demo::eventline(demoevent(in));
+            apply(r.game, in);
+        }
     double dt = r.times.dt;
     if (r.times.ragged) dt = std::uniform_real_distribution<double>(r.times.lo, r.times.hi)(r.rng);
     const gameresult res = Game::step(r.game, dt, r.dungeon);
+    if (r.demo) {
+        *r.demo += Demo::eventline({Demo::eventrec::tick, 0, 0, dt});
+        if (res != gameresult::playing) *r.demo += Demo::eventline({Demo::eventrec::result, static_cast<int>(res)});
+    }
     if (res != gameresult::playing) r.events.emplace_back(r.frame, res);
     r.frame = r.frame + 1;
     r.elapsed = r.elapsed + dt;

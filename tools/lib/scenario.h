@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "main/demo.h"
 #include "main/game.h"
 
 namespace scenario {
@@ -51,8 +52,11 @@ inline input release(int frame, key k) { return {input::release, frame, k}; }
 inline input pointer(int frame, int dx, int dy) { return {input::pointer, frame, key::up, dx, dy}; }
 inline input shoot(int frame) { return {input::shoot, frame}; }
 
-// Applies one input to a game as the window's bindings do.
+// Applies one input to a game as the window's bindings do (through
+// Demo::apply, at the normal mouse speed); once written into a demo, the same.
 void apply(gamerec& g, const input& in);
+// The input as a demo records it.
+Demo::eventrec demoevent(const input& in);
 
 struct runner {
     gamerec game;
@@ -64,11 +68,14 @@ struct runner {
     double elapsed = 0.0;                           // sum of their dt
     double lastdt = 0.0;                            // dt of the last frame
     std::vector<std::pair<int, gameresult>> events; // (frame, result) of every frame not `playing`
+    std::string* demo = nullptr;                    // when given, the demo's lines of each frame go here
 };
 
 // A game on a fresh copy of the dungeon: fresh player at level 0's start.
 runner start(std::function<std::vector<levelrec>()> dungeon, timing t);
 // One frame: inputs of this frame, a dt, Game::step. Returns the frame's result.
+// A demo gets the inputs, the frame as a tick of dt (played without the steady
+// pace, so one step of dt) and the result.
 gameresult step(runner& r);
 // Steps up to `frames` frames; stops early after a frame for which `until`
 // (when given) returns true. Returns the number of frames stepped.

@@ -1,0 +1,459 @@
+// demo_test.cpp -- demos: a recorded play replays bit for bit, damaged demos are refused with a reason
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "guards/badguy.h"
+#include "world/levelwriter.h"
+#include "main/demo.h"
+#include "main/demofile.h"
+#include "main/startup.h"
+#include "world/levelfile.h"
+
+namespace {
+
+using Demo::eventrec;
+
+// Two corridors; in the first a guard waits three cells ahead of the start,
+// so that walking on is caught, again and again until the game is lost.
+levelrec makelevel(int i, double heading = 90.0)
+{
+    levelrec l = fixture::room(12, 4, 3);
+    l.startx = 2.5;
+    l.starty = 1.3;
+    l.startz = 1.5;
+    l.startheading = heading;
+    if (i == 0) fixture::put_guard(l, 5.5, 1.3, 1.5, 270.0);
+    fixture::put_free(l, 0, 9.5, 1.2, 1.5);
+    return l;
+}
+
+// The dungeon on disk, as the game reads it after a win, a loss or a Reset.
+class Demos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old = std::filesystem::current_path();
+        char tmpl[] = "/tmp/vesk-demo-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        for (int i = 0; i < 2; ++i) Levelwriter::write_level((dir / ("level" + std::to_string(i))).string(), makelevel(i));
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path old, dir;
+};
+
+// Live play as the window plays it: each input recorded and done through
+// Demo::apply, each tick's time recorded and played by Game::advance.
+struct live {
+    gamerec g;
+    Demo::demorec header;
+    std::string text;
+    Demo::controlsrec c;
+    reportrec seen;
+    int ticks = 0;
+    std::vector<gameresult> results;
+
+    live(bool steady, int mousespeed, bool invert)
+    {
+        g.levels = Level::load_newgame();
+        g.vesk = Game::freshplayer(g.levels.at(0));
+        Game::setpace(g, steady);
+        c = {mousespeed, invert};
+        header.dungeon = Demo::levelfilesdigest(static_cast<int>(g.levels.size()));
+        header.mousespeed = mousespeed;
+        header.invertmouse = invert;
+        header.steadypace = steady;
+        header.draws = Badguy::draws();
+        text = Demo::headerlines(header);
+    }
+    void input(const eventrec& e)
+    {
+        text += Demo::eventline(e);
+        Demo::apply(g, e, c, seen);
+    }
+    void tick(double t)
+    {
+        text += Demo::eventline({eventrec::tick, 0, 0, t});
+        ticks++;
+        const gameresult r = Game::advance(g, t, seen);
+        if (r != gameresult::playing) {
+            text += Demo::eventline({eventrec::result, static_cast<int>(r)});
+            results.push_back(r);
+        }
+    }
+    std::string finish() { return text + Demo::finalline(g) + Demo::endline(ticks); }
+};
+
+// A minute of ragged play by a generator: walking into the guard, turning,
+// jumping, shots, pauses, settings changed, a Reset.
+std::string recordplay(bool steady, unsigned seed, gamerec* end, std::vector<gameresult>* results = nullptr)
+{
+    Badguy::setdraws(seed * 7);
+    live p(steady, 2, false);
+    std::mt19937 rng(seed);
+    auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int i = 0; i < 4000; ++i) {
+        const int dice = static_cast<int>(rng() % 100);
+        if (dice < 6) p.input({eventrec::press, static_cast<int>(rng() % 5)});
+        else if (dice < 10) p.input({eventrec::release, static_cast<int>(rng() % 5)});
+        else if (dice < 25) p.input({eventrec::turn, static_cast<int>(rng() % 7) - 3, static_cast<int>(rng() % 21) - 10});
+        else if (dice < 27) p.input({eventrec::fire});
+        else if (dice == 27) {
+            p.input({eventrec::pause});
+            p.input({eventrec::resume});
+        } else if (dice == 28) p.input({eventrec::mousespeed, static_cast<int>(rng() % 5)});
+        else if (dice == 29) p.input({eventrec::invertmouse, static_cast<int>(rng() % 2)});
+        else if (dice == 30 && i % 7 == 0) p.input({eventrec::steadypace, static_cast<int>(rng() % 2)});
+        if (i == 2500) p.input({eventrec::reset});
+        if (i % 3 == 0) p.input({eventrec::press, 0});  // mostly walking on, into the guard
+        p.tick(i % 50 == 0 ? uniform(0.0, 0.3) : uniform(0.005, 0.03));
+    }
+    if (results) *results = p.results;
+    const std::string text = p.finish();
+    if (end) *end = std::move(p.g);
+    return text;
+}
+
+void expectsame(const gamerec& a, const gamerec& b)
+{
+    EXPECT_EQ(a.current, b.current);
+    EXPECT_EQ(a.vesk.box.x, b.vesk.box.x);
+    EXPECT_EQ(a.vesk.box.y, b.vesk.box.y);
+    EXPECT_EQ(a.vesk.box.z, b.vesk.box.z);
+    EXPECT_EQ(a.vesk.heading, b.vesk.heading);
+    EXPECT_EQ(a.vesk.pitch, b.vesk.pitch);
+    EXPECT_EQ(a.vesk.charge, b.vesk.charge);
+    EXPECT_EQ(a.vesk.chances, b.vesk.chances);
+    const badguyrec& ga = *a.levels.at(0).badguys.at(0);
+    const badguyrec& gb = *b.levels.at(0).badguys.at(0);
+    EXPECT_EQ(ga.box.x, gb.box.x);
+    EXPECT_EQ(ga.box.z, gb.box.z);
+}
+
+// Replays text on a freshly read dungeon; the game as it ends goes to *end.
+std::string replay(const std::string& text, gamerec* end = nullptr, int* ticks = nullptr)
+{
+    Demo::readresult r = Demo::parse(text);
+    if (!r.problem.empty()) return "refused: " + r.problem;
+    gamerec g;
+    g.levels = Level::load_newgame();
+    const std::string fit =
+        Demo::fits(r.demo, Demo::levelfilesdigest(static_cast<int>(g.levels.size())), static_cast<int>(g.levels.size()));
+    if (!fit.empty()) return "refused: " + fit;
+    Badguy::setdraws(12345);  // wherever the process stands, the demo puts the draws back
+    Demo::replayrec rp;
+    Demo::begin(rp, r.demo, g);
+    reportrec seen;
+    gameresult res;
+    while (Demo::playtick(rp, g, seen, res)) {
+    }
+    if (end) *end = std::move(g);
+    if (ticks) *ticks = rp.ticks;
+    return rp.diverged;
+}
+
+TEST_F(Demos, ARecordedPlayReplaysBitForBit)
+{
+    for (bool steady : {true, false}) {
+        SCOPED_TRACE(steady ? "steady pace" : "one update per tick");
+        gamerec live;
+        std::vector<gameresult> results;
+        const std::string text = recordplay(steady, steady ? 3 : 4, &live, &results);
+        // The play met what the demo must carry: captures, a loss and its new game, a Reset.
+        EXPECT_GE(std::count(results.begin(), results.end(), gameresult::caught), 3);
+        EXPECT_GE(std::count(results.begin(), results.end(), gameresult::lost), 1);
+        EXPECT_NE(text.find("\nreset\n"), std::string::npos);
+        gamerec back;
+        int ticks = 0;
+        EXPECT_EQ(replay(text, &back, &ticks), "");
+        EXPECT_EQ(ticks, 4000);
+        expectsame(live, back);
+    }
+}
+
+// A replay that plays otherwise says so: a longer tick, a pixel more in a
+// turn, a Reset left out, a result that did not happen.
+TEST_F(Demos, APlayThatGoesAnotherWayIsNamed)
+{
+    const std::string text = recordplay(true, 5, nullptr);
+    // A capture puts Vesk back at the start facing its heading: what went
+    // another way before the last one is gone by the end, so ticks and turns
+    // are changed after it.
+    const std::size_t lastcatch = text.rfind("\nresult ");
+    auto changed = [&text, lastcatch](const std::string& from, const std::string& to, bool late) {
+        std::string t = text;
+        const std::size_t at = t.find(from, late ? lastcatch : 0);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) t.replace(at, from.size(), to);
+        return t;
+    };
+    EXPECT_EQ(replay(text), "");
+    const std::string cases[][2] = {
+        {"\ntick 0.01", "\ntick 0.07"},  // three more steps
+        {"\nturn ", "\nturn 5"},  // 5 before the pixels it had, negative ones too (5-3 is no number)
+        {"\nreset\n", "\nresume\n"},
+        {"\nresult caught\n", "\nresult nextlevel\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        const std::string t = changed(c[0], c[1], c[0].find("result") == std::string::npos && c[0] != "\nreset\n");
+        const std::string why = replay(t.find("turn 5-") == std::string::npos ? t : changed("\nturn -", "\nturn -5", true));
+        EXPECT_NE(why, "");
+        EXPECT_EQ(why.find("refused"), std::string::npos) << why;
+    }
+}
+
+TEST_F(Demos, AnotherDungeonOrLevelIsRefused)
+{
+    const std::string text = recordplay(true, 6, nullptr);
+    std::string other = text;
+    other.replace(other.find("\nlevel 0\n"), 9, "\nlevel 2\n");
+    EXPECT_EQ(replay(other), "refused: starts on level 2, the dungeon has 2");
+    // The same demo after a level file changed by one byte.
+    Levelwriter::write_level("level1", makelevel(1, 91.0));
+    EXPECT_EQ(replay(text).rfind("refused: recorded on another dungeon (its digest ", 0), 0u) << replay(text);
+}
+
+TEST(DemoDigest, EveryByteAndTheOrderCount)
+{
+    const std::vector<std::vector<unsigned char>> files = {{1, 2, 3}, {4, 5}};
+    const std::string d = Demo::digest(files);
+    EXPECT_EQ(d.size(), 16u);
+    EXPECT_EQ(d, Demo::digest(files));
+    EXPECT_NE(d, Demo::digest({{1, 2, 3}, {4, 6}}));
+    EXPECT_NE(d, Demo::digest({{4, 5}, {1, 2, 3}}));
+    EXPECT_NE(d, Demo::digest({{1, 2}, {3, 4, 5}}));
+    EXPECT_NE(d, Demo::digest({{1, 2, 3}}));
+}
+
+// Every kind of record and setting, written and read back as it was.
+TEST(DemoFormat, WhatIsWrittenReadsBack)
+{
+    Demo::demorec d;
+    d.dungeon = "0123456789abcdef";
+    d.level = 3;
+    d.mousespeed = 4;
+    d.invertmouse = true;
+    d.steadypace = false;
+    d.draws = 99;
+    const std::vector<eventrec> events = {
+        {eventrec::press, 4},       {eventrec::release, 2},        {eventrec::turn, -700, 15},
+        {eventrec::fire},           {eventrec::pause},             {eventrec::resume},
+        {eventrec::reset},          {eventrec::mousespeed, 0},     {eventrec::invertmouse, 0},
+        {eventrec::steadypace, 1},  {eventrec::tick, 0, 0, 0.1},   {eventrec::result, 3},
+        {eventrec::tick, 0, 0, 0.0}, {eventrec::tick, 0, 0, 1.0 / 3}, {eventrec::tick, 0, 0, 86400},
+    };
+    std::string text = Demo::headerlines(d) + "# a comment\n";
+    for (const eventrec& e : events) text += Demo::eventline(e);
+    text += "final 1 0.5 1.25 -3 1e+30 -55 0.19999999999999996 5 9 1234567\n" + Demo::endline(4);
+    const Demo::readresult r = Demo::parse(text);
+    ASSERT_EQ(r.problem, "");
+    EXPECT_EQ(r.demo.dungeon, d.dungeon);
+    EXPECT_EQ(r.demo.level, 3);
+    EXPECT_EQ(r.demo.mousespeed, 4);
+    EXPECT_TRUE(r.demo.invertmouse);
+    EXPECT_FALSE(r.demo.steadypace);
+    EXPECT_EQ(r.demo.draws, 99u);
+    ASSERT_EQ(r.demo.events.size(), events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(r.demo.events[i].kind, events[i].kind) << i;
+        EXPECT_EQ(r.demo.events[i].a, events[i].a) << i;
+        EXPECT_EQ(r.demo.events[i].b, events[i].b) << i;
+        EXPECT_EQ(r.demo.events[i].t, events[i].t) << i;
+    }
+    EXPECT_TRUE(r.demo.ended);
+    EXPECT_EQ(r.demo.ticks, 4);
+    EXPECT_EQ(r.demo.final.charge, 0.19999999999999996);
+    EXPECT_EQ(r.demo.final.heading, 1e30);
+    EXPECT_EQ(r.demo.final.draws, 1234567u);
+    // What a crash leaves: no final, no end, but every line whole.
+    const Demo::readresult cut = Demo::parse(Demo::headerlines(d) + "tick 0.01\npress jump\ntick 0.02\n");
+    EXPECT_EQ(cut.problem, "");
+    EXPECT_FALSE(cut.demo.ended);
+    EXPECT_EQ(cut.demo.ticks, 2);
+}
+
+TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
+{
+    const std::string head =
+        "vesk-demo 1\ndungeon 0123456789abcdef\nlevel 0\nmousespeed 1\ninvertmouse off\nsteadypace on\ndraws 0\n";
+    const std::string body = "press forward\ntick 0.011\nturn 3 -2\ntick 0.012\nfire\ntick 0.02\n";
+    const std::string cases[][2] = {
+        {"", "empty: not a demo"},
+        {"P6\n1 1\n", "line 1: not a demo (no vesk-demo line)"},
+        {"vesk-demo 2\n", "line 1: version 2, this game reads version 1"},
+        {"vesk-demo one\n", "line 1: the version is not a number"},
+        {head.substr(0, 40), "truncated: the last line has no end"},
+        {head.substr(0, 37), "truncated: the header ends before its level line"},
+        {head + body.substr(0, body.size() - 3), "truncated: the last line has no end"},
+        {head + body + "end 4\n", "line 14: truncated or garbled: 3 ticks, the end says 4"},
+        {head + body + "end 3\ntick 0.1\n", "line 15: something follows the end"},
+        {head + body + "hop\n", "line 14: unknown record 'hop'"},
+        {head + "press sideways\n", "line 8: no such direction: sideways"},
+        {head + "press\n", "line 8: press takes 1 value(s)"},
+        {head + "tick -0.01\n", "line 8: the tick's time is negative"},
+        {head + "tick nan\n", "line 8: the tick's time is not a finite number"},
+        {head + "tick inf\n", "line 8: the tick's time is not a finite number"},
+        {head + "tick 1e400\n", "line 8: the tick's time is not a finite number"},
+        {head + "tick 86400.5\n", "line 8: the tick's time is longer than a day"},
+        // Every rate divides by a tick played without the steady pace (the fuzzer's find).
+        {head + "steadypace off\ntick 1e-315\n", "line 9: the steady pace is off and the tick is shorter than a microsecond"},
+        {head + "steadypace off\ntick 0.0000009\n", "line 9: the steady pace is off and the tick is shorter than a microsecond"},
+        {head + "tick 0x1p-6\n", "line 8: the tick's time is not a finite number"},
+        {head + "tick  0.01\n", "line 8: an empty word (two spaces, or one at an end)"},
+        {head + "tick 0.01 \n", "line 8: an empty word (two spaces, or one at an end)"},
+        {head + "tick 0.01\r\n", "line 8: a character that is not printable ASCII"},
+        {head + std::string("tick 0.0\0" "1\n", 11), "line 8: a character that is not printable ASCII"},
+        {head + "turn 1000001 0\n", "line 8: a turn is two whole numbers of pixels within 1000000"},
+        {head + "turn 1.5 0\n", "line 8: a turn is two whole numbers of pixels within 1000000"},
+        {head + "result caught\n", "line 8: a result must follow its tick"},
+        {head + "tick 0.01\nresult playing\n", "line 9: no such result: playing"},
+        {head + "final 0 1 2 3 4 5 6 7 8\n", "line 8: final takes ten values"},
+        {head + "final 0 1 2 nan 4 5 6 7 8 9\n", "line 8: final holds a value that is not a finite number"},
+        {head + "final 0 1 2 3 4 5 6 7 8 9\ntick 0.01\n", "line 9: only end may follow final"},
+        {head + "mousespeed 3\n", "line 8: mousespeed is none of 0.5 0.75 1 1.5 2"},
+        {head + std::string(400, 'x') + "\n", "line 8: line too long"},
+        {"vesk-demo 1\ndungeon 0123456789ABCDEF\n", "line 2: the dungeon is not 16 hex digits"},
+        {"vesk-demo 1\nlevel 0\n", "line 2: the header's dungeon line is missing"},
+        {"vesk-demo 1\ndungeon 0123456789abcdef\nlevel -1\n", "line 3: the level is not a number from 0"},
+        {"vesk-demo 1\ndungeon 0123456789abcdef\nlevel 0\nmousespeed 1\ninvertmouse maybe\n",
+         "line 5: invertmouse is neither on nor off"},
+        {"vesk-demo 1\ndungeon 0123456789abcdef\nlevel 0\nmousespeed 1\ninvertmouse off\nsteadypace on\ndraws "
+         "10000001\n",
+         "line 7: draws is not a number from 0 to 10000000"},
+    };
+    std::string turns = head, resets = head + "tick 0.01\n";
+    for (int i = 0; i <= Demo::mostinputs; ++i) turns += "turn 1 0\n";
+    for (int i = 0; i <= Demo::mostresets; ++i) resets += "reset\n";
+    EXPECT_EQ(Demo::parse(turns).problem, "line 1008: more than 1000 inputs between two ticks");
+    EXPECT_EQ(Demo::parse(resets).problem, "line 19: more than 10 resets between two ticks");
+    EXPECT_EQ(Demo::parse(resets.substr(0, resets.size() - 6) + "tick 0.01\n" + "reset\n").problem, "");
+    for (const auto& c : cases) {
+        const Demo::readresult r = Demo::parse(c[0]);
+        EXPECT_EQ(r.problem, c[1]) << c[0];
+        EXPECT_TRUE(r.demo.events.empty());
+    }
+    EXPECT_EQ(Demo::parse(head + body).problem, "");
+    // With the steady pace a short tick only adds to what waits; 0 is a tick that played nothing.
+    EXPECT_EQ(Demo::parse(head + "tick 1e-315\nsteadypace off\ntick 0\ntick 0.000001\n").problem, "");
+    EXPECT_EQ(Demo::parse(std::string(Demo::mostbytes + 1, '\n')).problem, "bigger than 64 MB");
+}
+
+TEST(DemoArgs, TheDungeonAndOneDemo)
+{
+    struct row {
+        std::vector<std::string> args;
+        std::vector<std::string> dungeon;
+        Startup::demomode mode;
+        std::string file, problem;
+    };
+    using m = Startup::demomode;
+    const row rows[] = {
+        {{}, {}, m::none, "", ""},
+        {{"D"}, {"D"}, m::none, "", ""},
+        {{"D", "extra", "more"}, {"D"}, m::none, "", ""},
+        {{"D", "--record", "f"}, {"D"}, m::record, "f", ""},
+        {{"--replay", "f", "D"}, {"D"}, m::replay, "f", ""},
+        {{"--timedemo", "f"}, {}, m::timedemo, "f", ""},
+        {{"D", "--timedemo", "--record"}, {"D"}, m::timedemo, "--record", ""},
+        {{"--level", "2", "--record", "f", "D"}, {"D"}, m::record, "f", ""},
+        {{"D", "--replay"}, {"D"}, m::none, "", "--replay needs a file"},
+        {{"D", "--replay", "a", "--record", "b"}, {"D"}, m::replay, "a",
+         "only one of --record, --replay and --timedemo at a time"},
+    };
+    for (const row& r : rows) {
+        const Startup::argsrec s = Startup::parseargs(r.args);
+        const std::string at = r.args.empty() ? "(none)" : r.args[0];
+        EXPECT_EQ(s.problem, r.problem) << at;
+        if (!r.problem.empty()) continue;
+        EXPECT_EQ(s.dungeon, r.dungeon) << at;
+        EXPECT_EQ(s.mode, r.mode) << at;
+        EXPECT_EQ(s.demofile, r.file) << at;
+    }
+}
+
+class DemoFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/vesk-demofile-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+// Written as it goes: what a crash leaves reads back up to its last tick,
+// and a finished one with its final place and end.
+TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
+{
+    const std::string path = (dir / "a.demo").string();
+    Demofile::recorderrec r;
+    ASSERT_EQ(Demofile::open(r, path), "");
+    Demo::demorec h;
+    h.dungeon = "00000000000000ff";
+    Demofile::header(r, h);
+    Demofile::note(r, {eventrec::press, 0});
+    Demofile::note(r, {eventrec::tick, 0, 0, 0.011});
+    Demofile::note(r, {eventrec::turn, 5, 5});  // waits for the next tick
+    std::string text;
+    ASSERT_EQ(Demofile::read(path, text), "");
+    Demo::readresult crash = Demo::parse(text);
+    ASSERT_EQ(crash.problem, "");
+    EXPECT_EQ(crash.demo.ticks, 1);
+    EXPECT_FALSE(crash.demo.ended);
+    Demofile::note(r, {eventrec::tick, 0, 0, 0.02});
+    gamerec g;
+    g.levels.push_back(fixture::room(5, 5, 5));
+    g.vesk = Game::freshplayer(g.levels[0]);
+    Demofile::finish(r, g);
+    EXPECT_FALSE(Demofile::recording(r));
+    ASSERT_EQ(Demofile::read(path, text), "");
+    Demo::readresult done = Demo::parse(text);
+    ASSERT_EQ(done.problem, "");
+    EXPECT_TRUE(done.demo.ended);
+    EXPECT_TRUE(done.demo.hasfinal);
+    EXPECT_EQ(done.demo.final.x, g.vesk.box.x);
+    EXPECT_EQ(done.demo.events.size(), 4u);
+    // Recording again over it starts it afresh.
+    ASSERT_EQ(Demofile::open(r, path), "");
+    Demofile::finish(r, g);
+    ASSERT_EQ(Demofile::read(path, text), "");
+    EXPECT_EQ(text.rfind("final ", 0), 0u);
+}
+
+// Anything but a regular file is refused at once, a named pipe with no writer
+// (reading) or no reader (recording) included: nothing blocks.
+TEST_F(DemoFiles, OnlyRegularFiles)
+{
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string text;
+    Demofile::recorderrec r;
+    EXPECT_EQ(Demofile::read(fifo, text), "not a regular file: a named pipe");
+    EXPECT_EQ(Demofile::open(r, fifo), "not a regular file: a named pipe");
+    EXPECT_EQ(Demofile::read(dir.string(), text), "not a regular file: a directory");
+    EXPECT_EQ(Demofile::open(r, dir.string()), "not a regular file: a directory");
+    EXPECT_EQ(Demofile::read("/dev/null", text), "not a regular file: a device");
+    EXPECT_EQ(Demofile::open(r, "/dev/null"), "not a regular file: a device");
+    EXPECT_EQ(Demofile::read((dir / "none").string(), text), "cannot be opened: No such file or directory");
+    EXPECT_EQ(Demofile::open(r, (dir / "no" / "such").string()), "cannot be made: No such file or directory");
+    EXPECT_FALSE(Demofile::recording(r));
+}
+
+}  // namespace

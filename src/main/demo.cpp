@@ -327,39 +327,6 @@ std::string finalline(const gamerec& g)
 
 std::string endline(int ticks) { return "end " + std::to_string(ticks) + "\n"; }
 
-std::string digest(const std::vector<std::vector<unsigned char>>& files)
-{
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    auto add = [&h](unsigned char c) { h = (h ^ c) * 0x100000001b3ull; };
-    auto add64 = [&add](std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) add(static_cast<unsigned char>(v >> (8 * i)));
-    };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        add64(i);
-        add64(files[i].size());
-        for (unsigned char c : files[i]) add(c);
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return hex;
-}
-
-std::string levelfilesdigest(int levels, const std::string& dir)
-{
-    std::vector<std::vector<unsigned char>> files;
-    for (int i = 0; i < levels; ++i) {
-        std::FILE* f = std::fopen((dir + "/level" + std::to_string(i)).c_str(), "rb");
-        if (!f) return "";
-        std::vector<unsigned char> bytes;
-        unsigned char buf[65536];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-        std::fclose(f);
-        files.push_back(std::move(bytes));
-    }
-    return digest(files);
-}
-
 void apply(gamerec& g, const eventrec& e, controlsrec& c, reportrec& seen)
 {
     using keyfn = void (*)(veskrec&);

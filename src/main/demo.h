@@ -56,7 +56,7 @@ struct finalrec {
 };
 
 struct demorec {
-    std::string dungeon;    // Demo::digest of the level files, 16 hex digits
+    std::string dungeon;    // Digest::dungeon of the dungeon it was recorded on
     int level = 0;          // the level the game starts on, with a fresh player
     int mousespeed = 2;     // index into Settings::speeds
     bool invertmouse = false;
@@ -92,11 +92,6 @@ std::string eventline(const eventrec& e);
 std::string finalline(const gamerec& g);
 std::string endline(int ticks);
 
-// The digest of a dungeon: FNV-1a 64 over each level file's number, length
-// and bytes in order, as 16 hex digits. levelfilesdigest reads level0,
-// level1, ... of dir (empty when one cannot be read).
-std::string digest(const std::vector<std::vector<unsigned char>>& files);
-std::string levelfilesdigest(int levels, const std::string& dir = ".");
 
 // An input or a change of setting, done to the game as live play does it.
 // Ticks and results are not inputs: Demo::playtick plays them.

@@ -1,12 +1,13 @@
 // demofile.h -- demo files: read whole before play, written as play goes
 //
-// Only regular files are read or written, opened without blocking, so a named
-// pipe or a device in a demo's place is refused instead of hanging the game.
+// Only regular files are read or written (Regularfile), so a named pipe or a
+// device in a demo's place is refused instead of hanging the game.
 #pragma once
 
 #include <string>
 
 #include "main/demo.h"
+#include "main/regularfile.h"
 
 namespace Demofile {
 
@@ -16,7 +17,7 @@ std::string read(const std::string& path, std::string& text);
 // A demo being recorded. Lines wait in `pending` and go to the file at each
 // tick, so a crash leaves the demo up to the last tick.
 struct recorderrec {
-    int fd = -1;
+    Regularfile::file out;  // closed when done or when a write failed
     std::string path;
     std::string pending;
     int ticks = 0;

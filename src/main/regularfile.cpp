@@ -122,28 +122,59 @@ std::string read(const std::string& path, std::uint64_t maxbytes, std::vector<un
     return problem;
 }
 
-std::string write(const std::string& path, const void* data, std::size_t size, bool synced)
+file create(const std::string& path)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notregular(st.st_mode);
-    // Non-blocking: a pipe put there meanwhile fails to open (no reader) instead of waiting for one.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return failed("cannot be written");
     file f;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        f.problem = notregular(st.st_mode);
+        return f;
+    }
+    // Non-blocking and without O_TRUNC: a pipe put there meanwhile fails to open
+    // (no reader) instead of waiting for one, and nothing is done to what is not
+    // a regular file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        f.problem = failed("cannot be made");
+        return f;
+    }
     f.fd = fd;
-    if (::fstat(fd, &st) != 0) return failed("cannot be examined");
-    if (!S_ISREG(st.st_mode)) return notregular(st.st_mode);
+    if (::fstat(fd, &st) != 0) {
+        f.problem = failed("cannot be examined");
+    } else if (!S_ISREG(st.st_mode)) {
+        f.problem = notregular(st.st_mode);
+    } else if (::ftruncate(fd, 0) != 0) {
+        f.problem = failed("cannot be emptied");
+    }
+    if (!f.problem.empty()) {
+        ::close(f.release());
+        return f;
+    }
     blocking(fd);
+    return f;
+}
+
+std::string writeall(file& f, const void* data, std::size_t size)
+{
     const char* p = static_cast<const char*>(data);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::write(fd, p + done, size - done);
+        const ssize_t n = ::write(f.fd, p + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failed("cannot be written");
         if (n == 0) return "cannot be written: the write took nothing";
         done += static_cast<std::size_t>(n);
     }
-    if (synced && ::fsync(fd) != 0) return failed("cannot be written to the disk");
+    return "";
+}
+
+std::string write(const std::string& path, const void* data, std::size_t size, bool synced)
+{
+    file f = create(path);
+    if (f.fd < 0 && f.problem.rfind("cannot be made", 0) == 0) return "cannot be written" + f.problem.substr(14);
+    if (f.fd < 0) return f.problem;
+    if (std::string problem = writeall(f, data, size); !problem.empty()) return problem;
+    if (synced && ::fsync(f.fd) != 0) return failed("cannot be written to the disk");
     if (::close(f.release()) != 0) return failed("cannot be written");
     return "";
 }

@@ -42,6 +42,12 @@ std::string readall(file& f, unsigned char* into, std::size_t& got);
 // The whole file into bytes. Returns "" or the problem; a file longer than
 // maxbytes is refused before anything is read.
 std::string read(const std::string& path, std::uint64_t maxbytes, std::vector<unsigned char>& bytes);
+// Opens path for writing, made when missing and emptied: only a regular
+// file; anything else in the way is refused and left alone ("cannot be made: ..."
+// when it cannot be opened at all).
+file create(const std::string& path);
+// Writes all of data to f. Returns "" or the problem.
+std::string writeall(file& f, const void* data, std::size_t size);
 // Writes bytes as the whole file at path, made when missing. Returns "" or the
 // problem; anything but a regular file in the way is left alone. With synced,
 // the bytes are on the disk when it returns (fsync), so that a file renamed

@@ -9,6 +9,7 @@
 
 #include "guards/badguy.h"
 #include "main/demofile.h"
+#include "main/digest.h"
 #include "sound/sound.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
@@ -136,7 +137,7 @@ void begindemo(gamerec& g)
 {
     if (ds.mode == demomode::none) return;
     const int levels = static_cast<int>(g.levels.size());
-    const std::string dungeon = Demo::levelfilesdigest(levels);
+    const std::string dungeon = Digest::dungeon(".");
     if (ds.mode == demomode::record) {
         const settingsrec& s = state().settings;
         Demo::demorec header;

@@ -15,6 +15,8 @@
 #include "autoplayer.h"
 #include "guards/badguy.h"
 #include "main/demo.h"
+#include "main/digest.h"
+#include "main/digest.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void writedemo(const std::string& file, const std::string& dungeon, int level, s
         levels++;
     }
     Demo::demorec d;
-    d.dungeon = Demo::levelfilesdigest(levels, dungeon);
+    d.dungeon = Digest::dungeon(dungeon);
     d.level = level;
     d.steadypace = false;
     d.draws = draws;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,6 +15,7 @@
 #include "guards/badguy.h"
 #include "world/levelwriter.h"
 #include "main/demo.h"
+#include "main/digest.h"
 #include "main/demofile.h"
 #include "main/startup.h"
 #include "world/levelfile.h"
@@ -73,7 +75,7 @@ struct live {
         g.vesk = Game::freshplayer(g.levels.at(0));
         Game::setpace(g, steady);
         c = {mousespeed, invert};
-        header.dungeon = Demo::levelfilesdigest(static_cast<int>(g.levels.size()));
+        header.dungeon = Digest::dungeon(".");
         header.mousespeed = mousespeed;
         header.invertmouse = invert;
         header.steadypace = steady;
@@ -152,7 +154,7 @@ std::string replay(const std::string& text, gamerec* end = nullptr, int* ticks =
     gamerec g;
     g.levels = Level::load_newgame();
     const std::string fit =
-        Demo::fits(r.demo, Demo::levelfilesdigest(static_cast<int>(g.levels.size())), static_cast<int>(g.levels.size()));
+        Demo::fits(r.demo, Digest::dungeon("."), static_cast<int>(g.levels.size()));
     if (!fit.empty()) return "refused: " + fit;
     Badguy::setdraws(12345);  // wherever the process stands, the demo puts the draws back
     Demo::replayrec rp;
@@ -228,16 +230,29 @@ TEST_F(Demos, AnotherDungeonOrLevelIsRefused)
     EXPECT_EQ(replay(text).rfind("refused: recorded on another dungeon (its digest ", 0), 0u) << replay(text);
 }
 
+// The dungeon a demo names: every byte of its level files, their order and
+// where one ends and the next begins count.
 TEST(DemoDigest, EveryByteAndTheOrderCount)
 {
-    const std::vector<std::vector<unsigned char>> files = {{1, 2, 3}, {4, 5}};
-    const std::string d = Demo::digest(files);
+    char tmpl[] = "/tmp/vesk-digest-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    auto of = [&dir](const std::vector<std::vector<unsigned char>>& files) {
+        for (int i = 0; i < 3; ++i) std::filesystem::remove(dir / ("level" + std::to_string(i)));
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            std::ofstream out(dir / ("level" + std::to_string(i)), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(files[i].data()), static_cast<std::streamsize>(files[i].size()));
+        }
+        return Digest::dungeon(dir.string());
+    };
+    const std::string d = of({{1, 2, 3}, {4, 5}});
     EXPECT_EQ(d.size(), 16u);
-    EXPECT_EQ(d, Demo::digest(files));
-    EXPECT_NE(d, Demo::digest({{1, 2, 3}, {4, 6}}));
-    EXPECT_NE(d, Demo::digest({{4, 5}, {1, 2, 3}}));
-    EXPECT_NE(d, Demo::digest({{1, 2}, {3, 4, 5}}));
-    EXPECT_NE(d, Demo::digest({{1, 2, 3}}));
+    EXPECT_EQ(d, of({{1, 2, 3}, {4, 5}}));
+    EXPECT_NE(d, of({{1, 2, 3}, {4, 6}}));
+    EXPECT_NE(d, of({{4, 5}, {1, 2, 3}}));
+    EXPECT_NE(d, of({{1, 2}, {3, 4, 5}}));
+    EXPECT_NE(d, of({{1, 2, 3}}));
+    std::filesystem::remove_all(dir);
 }
 
 // Every kind of record and setting, written and read back as it was.
@@ -449,8 +464,8 @@ TEST_F(DemoFiles, OnlyRegularFiles)
     EXPECT_EQ(Demofile::open(r, fifo), "not a regular file: a named pipe");
     EXPECT_EQ(Demofile::read(dir.string(), text), "not a regular file: a directory");
     EXPECT_EQ(Demofile::open(r, dir.string()), "not a regular file: a directory");
-    EXPECT_EQ(Demofile::read("/dev/null", text), "not a regular file: a device");
-    EXPECT_EQ(Demofile::open(r, "/dev/null"), "not a regular file: a device");
+    EXPECT_EQ(Demofile::read("/dev/null", text), "not a regular file: a character device");
+    EXPECT_EQ(Demofile::open(r, "/dev/null"), "not a regular file: a character device");
     EXPECT_EQ(Demofile::read((dir / "none").string(), text), "cannot be opened: No such file or directory");
     EXPECT_EQ(Demofile::open(r, (dir / "no" / "such").string()), "cannot be made: No such file or directory");
     EXPECT_FALSE(Demofile::recording(r));

@@ -15,6 +15,7 @@
 #include "levelsource.h"
 #include "world/levelwriter.h"
 #include "main/demo.h"
+#include "main/digest.h"
 #include "world/levelfile.h"
 
 namespace {
@@ -64,7 +65,7 @@ played replay(const std::string& name, const std::filesystem::path& dir, int whi
     if (!r.problem.empty()) out.diverged = "refused: " + r.problem;
     out.g.levels = Level::load_newgame();
     const int levels = static_cast<int>(out.g.levels.size());
-    const std::string fit = Demo::fits(out.demo, Demo::levelfilesdigest(levels), levels);
+    const std::string fit = Demo::fits(out.demo, Digest::dungeon("."), levels);
     if (out.diverged.empty() && !fit.empty()) out.diverged = "refused: " + fit;
     if (out.diverged.empty()) {
         Demo::replayrec rp;

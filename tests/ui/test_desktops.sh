@@ -46,8 +46,9 @@ turn_check()
 
 start_game()
 {
-    # Each round with no settings kept: full screen must not carry over.
-    XDG_CONFIG_HOME="$UI_TMP/config-$RANDOM" ui_start_game "$UI_DUNGEON"
+    # Each round with no settings and no game kept: full screen must not carry over, and
+    # each starts on the first level's start.
+    XDG_CONFIG_HOME="$UI_TMP/config-$RANDOM" XDG_STATE_HOME="$UI_TMP/state-$RANDOM" ui_start_game "$UI_DUNGEON"
 }
 
 play()

@@ -60,7 +60,8 @@ cascade()
     ui_key Return
 }
 # Options: 0 Lighting, 1 Textures, 2 Stereo, (separator), 3 Invert mouse, 4 Mouse speed,
-# 5 Brightness, 6 Full screen, 7 Steady pace. Brightness: Normal, Brighter, Brightest.
+# 5 Brightness, 6 Full screen, 7 Steady pace, (separator), 8 Sound, 9 Volume. Brightness:
+# Normal, Brighter, Brightest.
 
 # --- first run: nothing kept yet
 VESK_TRACE=1 ui_start_game "$UI_TMP/room" || { ui_fail "the game starts"; ui_finish; }
@@ -68,7 +69,7 @@ ui_check "no settings file is written at start" [ ! -e "$SETTINGS" ]
 # The entries of the Options menu last shown, as the game read them back from Tk.
 entries() { ui_trace_lines '^vesk-trace: options ' | tail -n 1 | sed 's/^vesk-trace: options //; s/ heading=.*//'; }
 ui_check "the Options menu has the added entries after a separator ($(entries))" \
-    [ "$(entries)" = "Lighting|Textures|Stereo|---|Invert mouse|Mouse speed|Brightness|Full screen|Steady pace" ]
+    [ "$(entries)" = "Lighting|Textures|Stereo|---|Invert mouse|Mouse speed|Brightness|Full screen|Steady pace|---|Sound|Volume" ]
 a=$(shot normal-at-start)
 cascade 5 1
 b=$(shot brighter)
@@ -142,7 +143,9 @@ UI_GAME_PID=
 
 # --- a garbled file: defaults for what cannot be used, one warning naming the file
 printf 'brightness 7\nstereo maybe\n\001\002junk\nmousespeed 0.5\n' >"$SETTINGS"
-VESK_TRACE=1 ui_start_game "$UI_TMP/room" || ui_fail "the game starts with a garbled settings file"
+# A new game (not the one the last run kept), so that its picture is the first start's.
+XDG_STATE_HOME="$UI_TMP/state-garbled" VESK_TRACE=1 ui_start_game "$UI_TMP/room" ||
+    ui_fail "the game starts with a garbled settings file"
 ui_check "one warning line naming the file" eval \
     '[ "$(grep -v "^vesk-trace: " "$UI_GAME_ERR" | wc -l)" = 1 ] && grep -q "$SETTINGS" "$UI_GAME_ERR"'
 garbled=$(shot garbled)

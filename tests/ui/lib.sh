@@ -63,6 +63,7 @@
 #   ui_menu BUTTON_INDEX ENTRY_INDEX  open the menu of the BUTTON_INDEX-th menu button
 #                                 (0 = Game, 1 = Options, 2 = Help) and invoke its
 #                                 ENTRY_INDEX-th entry (0 = first) with the keyboard
+#   ui_cascade BUTTON ENTRY SUB   the same into the cascade at ENTRY, invoking its SUB-th entry
 #   ui_shot NAME [WID]            screenshot (root window, or WID) to UI_SHOTS/NAME.png;
 #                                 prints the path. Under weston the root is the Xvfb's, which
 #                                 shows weston's whole output (Xwayland's own root shows nothing)
@@ -433,7 +434,8 @@ ui_menubuttons()
     ui_children "$bar" | sort -n -k2
 }
 
-ui_menu()
+# Posts menu BUTTON (0 first) and moves down to ENTRY, the keyboard grabbed.
+ui_menu_post()
 {
     local button=$1 entry=$2 line id x y w h n
     line=$(ui_menubuttons | sed -n "$((button + 1))p")
@@ -446,6 +448,22 @@ ui_menu()
     # A click on a menu button posts its menu with the first entry active and the
     # keyboard grabbed; each Down moves one entry further.
     for ((n = 0; n < entry; n++)); do ui_key Down; done
+}
+
+ui_menu()
+{
+    ui_menu_post "$1" "$2" || return 1
+    ui_key Return
+}
+
+# ui_cascade BUTTON ENTRY SUB: into the cascade at ENTRY and down to SUB.
+ui_cascade()
+{
+    local n
+    ui_menu_post "$1" "$2" || return 1
+    ui_key Right
+    sleep 0.2
+    for ((n = 0; n < $3; n++)); do ui_key Down; done
     ui_key Return
 }
 

@@ -46,19 +46,7 @@ near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && 
 warnings() { grep -c "settings" "$UI_GAME_ERR"; }
 shot() { sleep 0.6; ui_shot "$1" "$UI_WIN"; }
 # Opens the Options menu, goes down to ENTRY, into its cascade and down to SUB.
-cascade()
-{
-    local line id x y w h n
-    line=$(ui_menubuttons | sed -n 2p)
-    read -r id x y w h <<<"$line"
-    ui_click "$id" $((w / 2)) $((h / 2))
-    sleep 0.3
-    for ((n = 0; n < $1; n++)); do ui_key Down; done
-    ui_key Right
-    sleep 0.2
-    for ((n = 0; n < $2; n++)); do ui_key Down; done
-    ui_key Return
-}
+cascade() { ui_cascade 1 "$1" "$2"; }
 # Options: 0 Lighting, 1 Textures, 2 Stereo, (separator), 3 Invert mouse, 4 Mouse speed,
 # 5 Brightness, 6 Full screen, 7 Steady pace, (separator), 8 Sound, 9 Volume. Brightness:
 # Normal, Brighter, Brightest.

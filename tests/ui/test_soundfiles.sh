@@ -35,19 +35,7 @@ quit()
     UI_GAME_PID=
 }
 # The Options menu: down to ENTRY, into its cascade and down to SUB.
-cascade()
-{
-    local line id x y w h n
-    line=$(ui_menubuttons | sed -n 2p)
-    read -r id x y w h <<<"$line"
-    ui_click "$id" $((w / 2)) $((h / 2))
-    sleep 0.3
-    for ((n = 0; n < $1; n++)); do ui_key Down; done
-    ui_key Right
-    sleep 0.2
-    for ((n = 0; n < $2; n++)); do ui_key Down; done
-    ui_key Return
-}
+cascade() { ui_cascade 1 "$1" "$2"; }
 # Options: 0 Lighting ... 7 Steady pace, (separator), 8 Sound, 9 Volume (25%, 50%, 75%, 100%).
 
 # A room with nothing that sounds by itself: Vesk faces open air.

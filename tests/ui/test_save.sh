@@ -67,8 +67,8 @@ DISPLAY=$UI_INPUT xdotool keyup w
 last=$(where ' frame ')
 again "$UI_DUNGEON"
 ui_check "closed in play: back where the last frame left him ($last)" [ "$(where 'menu Start')" = "$last" ]
-ui_menu 0 0
-ui_wait_title "$UI_WIN" "$GAME_TITLE"
+ui_key Escape
+ui_check "Escape resumes the game taken up, as Resume does" ui_wait_title "$UI_WIN" "$GAME_TITLE" 5
 sleep 0.5
 slid=$(where ' frame ')
 sleep 0.5

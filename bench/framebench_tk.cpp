@@ -131,13 +131,6 @@ void floorframe(Togl* t, const veskrec& v, unsigned long stone)
     glFinish();
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    std::size_t i = static_cast<std::size_t>(p * (v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
-
 // The open hall, walked through from its middle.
 levelrec pillaredhall()
 {

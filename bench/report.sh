@@ -36,8 +36,9 @@ figure is set beside a baseline measured in the same run, and the ratio is
 what to compare. Kernel figures are medians of the repetitions.
 
 To reproduce: \`make bench\` (builds the Release tree \`build-bench\`, the
-bundled dungeon, starts its own Xvfb and rewrites this page). Sizes:
-\`make bench FRAMES=3000 PROFILED=500 REPS=3 STARTS=9\`. Raw results stay in
+bundled dungeon, starts its own Xvfb and rewrites this page); the sizes
+default to \`make bench FRAMES=3000 PROFILED=500 REPS=3 STARTS=9\`, and this
+page was made with \`${SIZES:-those}\`. Raw results stay in
 \`build-bench/bench-results/\`. Benchmarks are never run as tests.
 
 ## Visibility search

@@ -123,5 +123,6 @@ for i in $(seq "$STARTS"); do
         >> "$OUT/startup.txt"
 done
 
-bash "$SRC/bench/report.sh" "$OUT" "$SRC/docs/PERFORMANCE.md" || exit 1
+SIZES="FRAMES=$FRAMES PROFILED=$PROFILED REPS=$REPS STARTS=$STARTS" \
+    bash "$SRC/bench/report.sh" "$OUT" "$SRC/docs/PERFORMANCE.md" || exit 1
 echo "wrote $SRC/docs/PERFORMANCE.md" >&2

@@ -110,10 +110,10 @@ TEST(Pace, TheEyeIsDrawnBetweenTheLastTwoSteps)
     EXPECT_EQ(seen.box.z, g.vesk.box.z);
 
     g.pace.steady = false;
-    EXPECT_EQ(Game::drawnplayer(g).box.x, g.vesk.box.x) << "the Parts' pacing draws the player as he is";
+    EXPECT_EQ(Game::drawnplayer(g).box.x, g.vesk.box.x) << "the measured-time pacing draws the player as he is";
 }
 
-// Off, advance is the Parts' frame: one update of the measured time.
+// Off, advance is the base game's frame: one update of the measured time.
 TEST(Pace, OffIsOneUpdateOfTheMeasuredTime)
 {
     gamerec a = hall(false), b = hall(false);

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "frametools.h"
 #include "main/game.h"
 #include "main/game_gl.h"
 #include "sound/hearing.h"
@@ -46,14 +47,8 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double cpums()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using frametools::clock_type;
+using frametools::cpums;
 
 // The threads of the process, by id.
 std::set<int> tasks()
@@ -184,14 +179,7 @@ int main(int argc, char** argv)
     int status = 0;
     Tkapp::guarded([&] {
         static gamerec g = Game::load_newgame({argv[1]});
-        Tkapp::eval("package require Togl 2.0");
-        Tkapp::evalv({"togl", ".togl", "-width", "800", "-height", "600", "-rgba", "true", "-double", "true", "-depth",
-                      "true"});
-        Tkapp::evalv({"pack", ".togl", "-side", "bottom", "-fill", "both", "-expand", "1"});
-        Tkapp::eval("update");
-        Togl* t = nullptr;
-        if (Togl_GetToglFromName(Tkapp::interp(), ".togl", &t) != TCL_OK) throw std::runtime_error("no Togl area");
-        Togl_MakeCurrent(t);
+        Togl* t = frametools::openarea();
         Game::init();
         if (!Sound::open()) {
             std::fprintf(stderr, "soundbench: no sound device\n");

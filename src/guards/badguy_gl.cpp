@@ -11,7 +11,7 @@
 
 #include "guards/tube.h"
 #include "guards/tube_gl.h"
-#include "main/degrees.h"
+#include "base/degrees.h"
 #include "render/texhelp.h"
 
 namespace Badguy {

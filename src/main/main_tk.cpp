@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "main/game.h"
-#include "main/startup.h"
+#include "save/takeup.h"
 #include "sound/sound.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"

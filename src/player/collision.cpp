@@ -38,7 +38,7 @@ relation axisrelation(const box& a, double d, const box& b, int axis)
 
 bool incollision(const box& a, const box& b)
 {
-    return &a != &b && strictoverlap(a, b, 0) && strictoverlap(a, b, 1) && strictoverlap(a, b, 2);
+    return &a != &b && Level::boxesmeet(a, b);
 }
 
 double topcollision(const box& a, const box& b, double dy)

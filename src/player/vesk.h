@@ -15,7 +15,7 @@ enum class movestate : int {
 enum class outcome : int { nothing = 0, teleport = 1, caught = 2, charge = 3, bribe = 4, lost = 5 };
 
 struct veskrec {
-    struct box box {0.0, 0.0, 0.0, 0.08, 0.3, 0.08};
+    struct box box = Level::playerbox;
     double vx = 0.0, vy = 0.0, vz = 0.0;
     enum movestate movestate = ::movestate::still;
     bool jumping = false;
@@ -34,6 +34,10 @@ struct actionpair {
 };
 
 namespace Vesk {
+
+// Mouse speed factors on the player's 0.15 degrees per pixel, slowest first;
+// index 2 is 1 (the settings' and demos' "mousespeed").
+constexpr double speeds[5] = {0.5, 0.75, 1.0, 1.5, 2.0};
 
 veskrec newvesk();
 

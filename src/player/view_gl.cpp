@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "main/degrees.h"
+#include "base/degrees.h"
 #include "render/texhelp.h"
 
 namespace Vesk {

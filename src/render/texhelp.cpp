@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>  // nothrow
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 
 namespace Sound {
 

@@ -1,6 +1,6 @@
 // saving.h -- the window's side of keeping the game: when the save is written, the Levels menu, quitting on a signal
 //
-// The save itself is sim (main/keep.h); this says when: at every pause, after
+// The save itself is sim (save/keep.h); this says when: at every pause, after
 // each outcome, on Reset and on a level chosen, and on the way out (Quit, the
 // window manager's close, SIGTERM and SIGHUP, which end the game through the
 // event loop, never inside the signal handler).

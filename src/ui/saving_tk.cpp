@@ -8,8 +8,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "main/keep.h"
-#include "main/levellist.h"
+#include "save/keep.h"
+#include "save/levellist.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"

@@ -8,7 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
+#include "player/vesk.h"  // speeds
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ bool speed(const std::string& v, int& out)
     const double f = std::strtod(v.c_str(), &end);
     if (end != v.c_str() + v.size()) return false;
     for (int i = 0; i < 5; ++i)
-        if (std::fabs(f - speeds[i]) < 1e-9) {
+        if (std::fabs(f - Vesk::speeds[i]) < 1e-9) {
             out = i;
             return true;
         }

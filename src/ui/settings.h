@@ -14,7 +14,7 @@ struct settingsrec {
     bool textures = true;
     bool stereo = false;
     bool invertmouse = false;  // pointer down looks down
-    int mousespeed = 2;        // index into Settings::speeds
+    int mousespeed = 2;        // index into Vesk::speeds
     int brightness = 0;        // 0 "Normal", 1 and 2 brighter
     bool fullscreen = false;
     bool steadypace = true;    // the world in fixed steps (Game::advance); off: one update per tick
@@ -24,8 +24,6 @@ struct settingsrec {
 
 namespace Settings {
 
-// Factors on the player's 0.15 degrees per pixel, slowest first; index 2 is 1.
-constexpr double speeds[5] = {0.5, 0.75, 1.0, 1.5, 2.0};
 constexpr int brightnesses = 3;
 
 // $XDG_CONFIG_HOME/vesk/settings, or $HOME/.config/vesk/settings when the

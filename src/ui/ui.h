@@ -28,7 +28,7 @@
 #include <string>
 
 #include "main/game.h"
-#include "main/keep.h"
+#include "save/keep.h"
 #include "main/startup.h"
 
 namespace Ui {
@@ -41,7 +41,7 @@ void init(const char* argv0);
 // Creates the 800 x 600 drawing area, runs the graphics start-up, installs the
 // redisplay, resize and frame-timer callbacks and shows the menu bar with
 // "Start". The game record must outlive the event loop; keep says where it is
-// kept between runs (main/keep.h).
+// kept between runs (save/keep.h).
 void startup(gamerec& game, keeprec keep);
 
 // Runs the Tk event loop until the main window is gone.

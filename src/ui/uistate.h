@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "main/demo.h"
+#include "demo/demo.h"
 #include "main/game.h"
-#include "main/keep.h"
+#include "save/keep.h"
 #include "sound/sounds.h"
 #include "ui/settings.h"
 

@@ -15,6 +15,20 @@ struct box {
     double hx = 0.0, hy = 0.0, hz = 0.0;
 };
 
+namespace Level {
+
+// The player's box as a new player has it: his size is its half extents.
+inline constexpr box playerbox{0.0, 0.0, 0.0, 0.08, 0.3, 0.08};
+
+// Whether two boxes overlap on all three axes; touching faces do not.
+constexpr bool boxesmeet(const box& a, const box& b)
+{
+    return a.x + a.hx > b.x - b.hx && b.x + b.hx > a.x - a.hx && a.y + a.hy > b.y - b.hy &&
+           b.y + b.hy > a.y - a.hy && a.z + a.hz > b.z - b.hz && b.z + b.hz > a.z - a.hz;
+}
+
+}  // namespace Level
+
 struct badguyrec {
     int kind = 0;          // never read by the game
     struct box box;

@@ -7,8 +7,6 @@
 #include <cmath>      // isfinite
 #include <tuple>
 
-#include "player/collision.h"
-#include "player/vesk.h"
 #include "world/leveldecode_reader.h"
 
 namespace Level {
@@ -472,7 +470,7 @@ struct levelreader {
     // his way there (those filed in the cells it gathers round him).
     void startclear() const
     {
-        box p = Vesk::newvesk().box;
+        box p = Level::playerbox;
         p.x = L.startx, p.y = L.starty, p.z = L.startz;
         const std::string at = "the player's box at the start (" + num(p.x) + ", " + num(p.y) + ", " + num(p.z) + ")";
         auto range = [](double c, double h, int size, int& lo, int& hi) {
@@ -489,10 +487,10 @@ struct levelreader {
                     const cuberec& c = L.cubes[x + std::int64_t{L.xsize} * (y + std::int64_t{L.ysize} * z)];
                     const box unit{x + 0.5, y + 0.5, z + 0.5, 0.5, 0.5, 0.5};
                     const std::string cell = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
-                    if (c.walls && Collision::incollision(p, unit))
+                    if (c.walls && Level::boxesmeet(p, unit))
                         bad(at + " meets the solid " + cell + (c.dm > 0.0 ? " (dematterized now, but it comes back)" : ""));
                     for (const fixedobjrec* f : c.fixedobjs)
-                        if (Collision::incollision(p, f->box))
+                        if (Level::boxesmeet(p, f->box))
                             bad(at + " meets the fixed object at " + where(f->box) + " filed in " + cell +
                                 (f->dm > 0.0 ? " (dematterized now, but it comes back)" : ""));
                 }

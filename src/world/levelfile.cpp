@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 #include "world/leveldecode_reader.h"  // hugepages
 
 namespace Level {

@@ -1,7 +1,7 @@
 // levelwriter.cpp -- encoding level records into level files
 #include "world/levelwriter.h"
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 #include "world/levelfile.h"  // level_magic
 
 #include <bit>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "guards/badguy_gl.h"
-#include "main/degrees.h"
+#include "base/degrees.h"
 #include "objects/fixedobj_gl.h"
 #include "objects/freeobj_gl.h"
 #include "render/wall.h"

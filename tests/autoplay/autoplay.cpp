@@ -14,9 +14,9 @@
 
 #include "autoplayer.h"
 #include "guards/badguy.h"
-#include "main/demo.h"
-#include "main/digest.h"
-#include "main/digest.h"
+#include "demo/demo.h"
+#include "world/dungeondigest.h"
+#include "base/digest.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "autoplayer.h"
-#include "main/savegame.h"
+#include "save/savegame.h"
 #include "soakcheck.h"
 #include "world/update.h"
 

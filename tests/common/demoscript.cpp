@@ -10,7 +10,7 @@
 #include "../autoplay/soakcheck.h"
 #include "fixture.h"
 #include "world/levelwriter.h"
-#include "main/demo.h"
+#include "demo/demo.h"
 #include "world/levelfile.h"
 
 namespace Demoscript {

@@ -14,9 +14,9 @@
 #include "fixture.h"
 #include "guards/badguy.h"
 #include "world/levelwriter.h"
-#include "main/demo.h"
-#include "main/digest.h"
-#include "main/demofile.h"
+#include "demo/demo.h"
+#include "world/dungeondigest.h"
+#include "demo/demofile.h"
 #include "main/startup.h"
 #include "world/levelfile.h"
 

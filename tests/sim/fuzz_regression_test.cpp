@@ -15,7 +15,7 @@
 
 #include "demoscript.h"
 #include "fixture.h"
-#include "main/demo.h"
+#include "demo/demo.h"
 #include "world/levelwriter.h"
 #include "playscript.h"
 #include "render/texhelp.h"

@@ -14,8 +14,8 @@
 #include "guards/badguy.h"
 #include "levelsource.h"
 #include "world/levelwriter.h"
-#include "main/demo.h"
-#include "main/digest.h"
+#include "demo/demo.h"
+#include "world/dungeondigest.h"
 #include "world/levelfile.h"
 
 namespace {

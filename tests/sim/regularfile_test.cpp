@@ -15,7 +15,7 @@
 #include "fixture.h"
 #include "levelsource.h"
 #include "world/levelwriter.h"
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 #include "render/texhelp.h"
 #include "ui/settings.h"
 #include "world/levelfile.h"

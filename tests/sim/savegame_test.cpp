@@ -21,13 +21,15 @@
 
 #include "fixture.h"
 #include "guards/badguy.h"
-#include "main/digest.h"
-#include "main/keep.h"
-#include "main/levellist.h"
-#include "main/regularfile.h"
-#include "main/savefile.h"
-#include "main/savegame.h"
-#include "main/startup.h"
+#include "base/digest.h"
+#include "world/dungeondigest.h"
+#include "save/keep.h"
+#include "save/levellist.h"
+#include "base/regularfile.h"
+#include "base/store.h"
+#include "save/savefile.h"
+#include "save/savegame.h"
+#include "save/takeup.h"
 #include "world/levelfile.h"
 #include "world/levelwriter.h"
 #include "world/update.h"
@@ -539,8 +541,8 @@ TEST_F(Kept, WhatCannotBeUsedIsSetAsideWithOneLine)
             EXPECT_NE(said[0].find("vesk: save " + k.savefile + ": "), std::string::npos) << said[0];
             EXPECT_NE(said[0].find(r.why), std::string::npos) << said[0];
             EXPECT_NE(said[0].find("moved to " + aside + ", the game starts afresh"), std::string::npos) << said[0];
-            EXPECT_FALSE(Savefile::present(k.savefile)) << r.what;
-            EXPECT_TRUE(Savefile::present(aside)) << r.what;
+            EXPECT_FALSE(Store::present(k.savefile)) << r.what;
+            EXPECT_TRUE(Store::present(aside)) << r.what;
             if (fs::is_regular_file(aside)) {
                 EXPECT_EQ(contents(aside), before) << r.what << ": kept whole";
             }
@@ -688,12 +690,12 @@ TEST(Savefile, KilledWhileWritingLeavesTheOldOrTheNewWhole)
     const fs::path dir = fs::temp_directory_path() / ("vesk-kill-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const std::string path = (dir / "vesk" / "kill.save").string();
-    ASSERT_EQ(Savefile::store(path, A.data(), A.size()), "");
+    ASSERT_EQ(Store::write(path, A.data(), A.size()), "");
     // How long a write takes here, so that the kills fall across writes.
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(Savefile::store(path, B.data(), B.size()), "");
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(Store::write(path, B.data(), B.size()), "");
     const double write = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 4;
-    ASSERT_EQ(Savefile::store(path, A.data(), A.size()), "");
+    ASSERT_EQ(Store::write(path, A.data(), A.size()), "");
 
     std::mt19937 rng(23);
     int old = 0, renewed = 0, midwrite = 0;
@@ -708,8 +710,8 @@ TEST(Savefile, KilledWhileWritingLeavesTheOldOrTheNewWhole)
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (;;) {  // writes until it is killed
-                Savefile::store(path, B.data(), B.size());
-                Savefile::store(path, A.data(), A.size());
+                Store::write(path, B.data(), B.size());
+                Store::write(path, A.data(), A.size());
             }
         }
         const double wait = std::uniform_real_distribution<double>(0.0, 3.0 * write)(rng);
@@ -718,7 +720,7 @@ TEST(Savefile, KilledWhileWritingLeavesTheOldOrTheNewWhole)
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        midwrite += Savefile::present(path + ".new");
+        midwrite += Store::present(path + ".new");
         ASSERT_EQ(Regularfile::read(path, 1u << 30, got), "");
         ASSERT_TRUE(got == A || got == B) << "after kill " << i << ": " << got.size() << " bytes, neither save whole";
         ASSERT_NO_THROW(Savegame::decode(got.data(), got.size()));
@@ -729,8 +731,8 @@ TEST(Savefile, KilledWhileWritingLeavesTheOldOrTheNewWhole)
                 kills, old, renewed, midwrite, write * 1e3);
     EXPECT_GT(midwrite, kills / 4) << "the kills should fall in the middle of writes";
     // And the next write goes through whatever was left half done.
-    EXPECT_EQ(Savefile::store(path, B.data(), B.size()), "");
-    EXPECT_FALSE(Savefile::present(path + ".new"));
+    EXPECT_EQ(Store::write(path, B.data(), B.size()), "");
+    EXPECT_FALSE(Store::present(path + ".new"));
     fs::remove_all(dir);
 }
 

@@ -6,7 +6,7 @@
 #include "dungeontool.h"
 #include "images.h"
 #include "levelsource.h"
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 #include "sound/sounds.h"
 #include "soundrecipe.h"
 #include "wavwriter.h"

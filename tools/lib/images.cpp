@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 #include "paint.h"
 
 namespace Images {

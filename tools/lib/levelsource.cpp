@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 
 namespace Levelsource {
 

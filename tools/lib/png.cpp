@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 
 namespace Png {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/demo.h"
+#include "demo/demo.h"
 #include "main/game.h"
 
 namespace scenario {

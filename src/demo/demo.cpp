@@ -1,5 +1,5 @@
 // demo.cpp -- the demo format read and written, and a demo played through the frame driver
-#include "main/demo.h"
+#include "demo/demo.h"
 
 #include <charconv>  // from_chars, to_chars
 #include <cmath>     // isfinite
@@ -7,7 +7,6 @@
 
 #include "guards/badguy.h"
 #include "player/vesk.h"
-#include "ui/settings.h"
 
 namespace Demo {
 
@@ -338,7 +337,7 @@ void apply(gamerec& g, const eventrec& e, controlsrec& c, reportrec& seen)
     case eventrec::press: starts[e.a](v); break;
     case eventrec::release: ends[e.a](v); break;
     case eventrec::turn:
-        v.sensitivity = 0.15 * Settings::speeds[c.mousespeed];
+        v.sensitivity = 0.15 * Vesk::speeds[c.mousespeed];
         Vesk::movemouse(v, e.a, c.invertmouse ? -e.b : e.b);
         break;
     case eventrec::fire: Game::pressbutton(g, seen); break;

@@ -1,5 +1,5 @@
 // regularfile.cpp -- opening, reading and writing a file only when it is a regular file, never blocking
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

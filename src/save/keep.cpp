@@ -1,9 +1,10 @@
 // keep.cpp -- writing the save and the levels reached, removing the save when a new game is in place
-#include "main/keep.h"
+#include "save/keep.h"
 
-#include "main/levellist.h"
-#include "main/savefile.h"
-#include "main/savegame.h"
+#include "save/levellist.h"
+#include "base/store.h"
+#include "save/savefile.h"
+#include "save/savegame.h"
 
 namespace Keep {
 
@@ -29,7 +30,7 @@ std::string save(keeprec& k, const gamerec& g)
     if (!k.unsaved || k.off) return "";
     if (k.savefile.empty()) return nowhere(k);
     const std::vector<unsigned char> bytes = Savegame::encode(g, k.dungeon);
-    const std::string why = Savefile::store(k.savefile, bytes.data(), bytes.size());
+    const std::string why = Store::write(k.savefile, bytes.data(), bytes.size());
     if (!why.empty()) return once(k, "vesk: save " + k.savefile + ": " + why + "; the game is not kept");
     k.unsaved = false;
     return "";
@@ -40,7 +41,7 @@ std::string reach(keeprec& k, int level)
     if (k.off || !Levellist::add(k.reached, level)) return "";
     if (k.levelsfile.empty()) return nowhere(k);
     const std::string text = Levellist::format(k.reached);
-    const std::string why = Savefile::store(k.levelsfile, text.data(), text.size());
+    const std::string why = Store::write(k.levelsfile, text.data(), text.size());
     if (!why.empty()) return once(k, "vesk: levels reached " + k.levelsfile + ": " + why + "; they are not kept");
     return "";
 }
@@ -49,7 +50,7 @@ std::string reset(keeprec& k)
 {
     k.unsaved = false;
     if (k.off || k.savefile.empty()) return "";
-    const std::string why = Savefile::remove(k.savefile);
+    const std::string why = Store::remove(k.savefile);
     if (!why.empty()) return once(k, "vesk: save " + k.savefile + ": " + why + "; the next start takes it up again");
     return "";
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "guards/badguy.h"
-#include "main/demofile.h"
-#include "main/digest.h"
+#include "demo/demofile.h"
+#include "world/dungeondigest.h"
 #include "sound/sound.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"

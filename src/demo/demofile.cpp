@@ -1,7 +1,7 @@
 // demofile.cpp -- demo files: read whole before play, written as play goes
-#include "main/demofile.h"
+#include "demo/demofile.h"
 
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 
 namespace Demofile {
 

@@ -1,5 +1,5 @@
 // levellist.cpp -- the levels-reached file's text, and the dungeon's level titles
-#include "main/levellist.h"
+#include "save/levellist.h"
 
 #include <algorithm>  // lower_bound
 

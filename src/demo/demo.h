@@ -58,7 +58,7 @@ struct finalrec {
 struct demorec {
     std::string dungeon;    // Digest::dungeon of the dungeon it was recorded on
     int level = 0;          // the level the game starts on, with a fresh player
-    int mousespeed = 2;     // index into Settings::speeds
+    int mousespeed = 2;     // index into Vesk::speeds
     bool invertmouse = false;
     bool steadypace = true;
     std::uint64_t draws = 0;  // the guards' random draws made before the start

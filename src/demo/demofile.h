@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "main/demo.h"
-#include "main/regularfile.h"
+#include "demo/demo.h"
+#include "base/regularfile.h"
 
 namespace Demofile {
 

@@ -1,23 +1,20 @@
-// savefile.cpp -- the state folder, and writing, setting aside and removing its files
-#include "main/savefile.h"
+// store.cpp -- a file written whole or not at all, set aside, or removed
+#include "base/store.h"
 
 #include <fcntl.h>  // renameat2, RENAME_NOREPLACE
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>  // isalnum
 #include <cerrno>
-#include <cstdio>
 #include <cstring>  // strerror
 #include <filesystem>
 #include <system_error>
 
-#include "main/digest.h"
-#include "main/regularfile.h"
+#include "base/regularfile.h"
 
 namespace fs = std::filesystem;
 
-namespace Savefile {
+namespace Store {
 
 namespace {
 
@@ -40,32 +37,13 @@ std::string parentof(const std::string& path)
 
 }  // namespace
 
-std::string folder(const char* xdgstatehome, const char* home)
-{
-    if (xdgstatehome && xdgstatehome[0] == '/') return std::string(xdgstatehome) + "/vesk";
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/vesk";
-    return "";
-}
-
-std::string stem(const std::string& dungeondir)
-{
-    std::string last = fs::path(dungeondir).filename().string();
-    if (last.empty()) last = fs::path(dungeondir).parent_path().filename().string();
-    // Only what any file system and any shell take as it is.
-    std::string name;
-    for (char c : last.substr(0, 40))
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.') ? c : '_';
-    if (name.empty() || name[0] == '.') name = "dungeon" + name;
-    return name + "-" + Digest::hex(Digest::bytes(dungeondir.data(), dungeondir.size()));
-}
-
 bool present(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string store(const std::string& path, const void* data, std::size_t size)
+std::string write(const std::string& path, const void* data, std::size_t size)
 {
     const std::string dir = parentof(path);
     std::error_code ec;
@@ -120,4 +98,4 @@ std::string remove(const std::string& path)
     return "";
 }
 
-}  // namespace Savefile
+}  // namespace Store

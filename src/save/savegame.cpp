@@ -1,5 +1,5 @@
 // savegame.cpp -- writing a game in progress as bytes and reading it back, checked
-#include "main/savegame.h"
+#include "save/savegame.h"
 
 #include <algorithm>  // min
 #include <bit>
@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "guards/badguy.h"
-#include "main/digest.h"
+#include "base/digest.h"
 #include "world/levelfile.h"
 #include "world/levelwriter.h"
 

@@ -109,17 +109,21 @@ std::string readall(file& f, unsigned char* into, std::size_t& got)
     return "";
 }
 
-std::string read(const std::string& path, std::uint64_t maxbytes, std::vector<unsigned char>& bytes)
+std::string toolong(std::uint64_t size, std::uint64_t maxbytes)
 {
+    return "the file has " + std::to_string(size) + " bytes, more than " + std::to_string(maxbytes);
+}
+
+std::string read(const std::string& path, std::uint64_t maxbytes, const std::function<unsigned char*(std::size_t)>& room,
+                 std::size_t& got, const toolongfn& why)
+{
+    got = 0;
     file f = open(path);
     if (f.fd < 0) return f.problem;
-    if (f.size > maxbytes)
-        return "the file has " + std::to_string(f.size) + " bytes, more than " + std::to_string(maxbytes);
-    bytes.resize(static_cast<std::size_t>(f.size));
-    std::size_t got = bytes.size();
-    std::string problem = readall(f, bytes.data(), got);
-    bytes.resize(got);
-    return problem;
+    if (f.size > maxbytes) return why(f.size, maxbytes);
+    got = static_cast<std::size_t>(f.size);
+    unsigned char* into = room(got);
+    return readall(f, into, got);
 }
 
 file create(const std::string& path)

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,34 @@ file open(const std::string& path);
 // Reads up to got bytes of f into `into`; got becomes what was read (less
 // when the file was cut short since it was opened). Returns "" or the problem.
 std::string readall(file& f, unsigned char* into, std::size_t& got);
-// The whole file into bytes. Returns "" or the problem; a file longer than
-// maxbytes is refused before anything is read.
-std::string read(const std::string& path, std::uint64_t maxbytes, std::vector<unsigned char>& bytes);
+// Why a file of size bytes is refused for being longer than maxbytes.
+using toolongfn = std::function<std::string(std::uint64_t size, std::uint64_t maxbytes)>;
+std::string toolong(std::uint64_t size, std::uint64_t maxbytes);  // "the file has N bytes, more than M"
+
+// The whole file at path, read into room(size) once it is open and its size
+// known; got becomes what was read (less when the file was cut short since it
+// was opened). Returns "" or the problem; a file longer than maxbytes is refused
+// with toolong's words before room is asked for.
+std::string read(const std::string& path, std::uint64_t maxbytes, const std::function<unsigned char*(std::size_t)>& room,
+                 std::size_t& got, const toolongfn& why = toolong);
+
+// The whole file into bytes: anything with resize(n) and data(), such as a
+// std::string or a std::vector of bytes, sized to what was read. Left alone when
+// the file cannot be opened or is too long.
+template <class Bytes>
+std::string read(const std::string& path, std::uint64_t maxbytes, Bytes& bytes, const toolongfn& why = toolong)
+{
+    std::size_t got = 0;
+    bool made = false;
+    auto room = [&](std::size_t size) {
+        bytes.resize(size);
+        made = true;
+        return reinterpret_cast<unsigned char*>(bytes.data());
+    };
+    std::string problem = read(path, maxbytes, room, got, why);
+    if (made) bytes.resize(got);
+    return problem;
+}
 // Opens path for writing, made when missing and emptied: only a regular
 // file; anything else in the way is refused and left alone ("cannot be made: ..."
 // when it cannot be opened at all).

@@ -22,14 +22,9 @@ void flush(recorderrec& r)
 std::string read(const std::string& path, std::string& text)
 {
     text.clear();
-    Regularfile::file f = Regularfile::open(path);
-    if (f.fd < 0) return f.problem;
-    if (f.size > Demo::mostbytes) return "bigger than " + std::to_string(Demo::mostbytes >> 20) + " MB";
-    text.resize(static_cast<std::size_t>(f.size));
-    std::size_t got = text.size();
-    const std::string problem = Regularfile::readall(f, reinterpret_cast<unsigned char*>(text.data()), got);
-    text.resize(got);
-    return problem;
+    return Regularfile::read(path, Demo::mostbytes, text, [](std::uint64_t, std::uint64_t most) {
+        return "bigger than " + std::to_string(most >> 20) + " MB";
+    });
 }
 
 std::string open(recorderrec& r, const std::string& path)

@@ -106,18 +106,14 @@ readrec readfile(const std::string& path)
     // Only a regular file is read, opened without blocking: a fifo or a device
     // put in a sound's place must not hold the game up.
     errno = 0;
-    Regularfile::file f = Regularfile::open(path);
-    if (f.fd < 0) {
-        if (errno == ENOENT) return refused("is missing");
-        return refused(f.problem.rfind("not ", 0) == 0 ? "is " + f.problem : f.problem);
-    }
-    if (f.size > static_cast<std::uint64_t>(mostbytes))
-        return refused("is bigger than " + std::to_string(mostbytes / (1024 * 1024)) + " MB");
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(f.size));
-    std::size_t got = bytes.size();
-    const std::string problem = Regularfile::readall(f, bytes.data(), got);
-    if (!problem.empty()) return refused(problem);
-    return readbytes(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got)));
+    std::string bytes;
+    const std::string problem = Regularfile::read(path, static_cast<std::uint64_t>(mostbytes), bytes,
+                                                  [](std::uint64_t, std::uint64_t most) {
+                                                      return "is bigger than " + std::to_string(most / (1024 * 1024)) + " MB";
+                                                  });
+    if (problem.empty()) return readbytes(bytes);
+    if (problem.rfind("cannot be opened", 0) == 0 && errno == ENOENT) return refused("is missing");
+    return refused(problem.rfind("not ", 0) == 0 ? "is " + problem : problem);
 }
 
 }  // namespace Sound

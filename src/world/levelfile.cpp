@@ -36,15 +36,20 @@ std::string workdir()
 
 levelrec load_level(const std::string& path)
 {
-    Regularfile::file f = Regularfile::open(path);
-    if (f.fd < 0) throw readerror(f.problem);
+    // Not a vector: its zeroing would touch every page of a large file before
+    // the read does, and the pages are asked to be huge before either.
+    std::unique_ptr<unsigned char[]> bytes;
+    auto room = [&bytes](std::size_t size) {
+        bytes.reset(new unsigned char[size ? size : 1]);
+        decode::hugepages(bytes.get(), size);
+        return bytes.get();
+    };
     // The header's data length is 32 bits: nothing longer can be a level file.
-    if (f.size > 20 + std::uint64_t{0xFFFFFFFFu})
-        throw readerror("the file has " + std::to_string(f.size) + " bytes, more than a level file can hold");
-    std::size_t size = static_cast<std::size_t>(f.size);
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[size ? size : 1]);
-    decode::hugepages(bytes.get(), size);
-    const std::string problem = Regularfile::readall(f, bytes.get(), size);
+    std::size_t size = 0;
+    const std::string problem =
+        Regularfile::read(path, 20 + std::uint64_t{0xFFFFFFFFu}, room, size, [](std::uint64_t got, std::uint64_t) {
+            return "the file has " + std::to_string(got) + " bytes, more than a level file can hold";
+        });
     if (!problem.empty()) throw readerror(problem);
     return decode_level(bytes.get(), size);
 }

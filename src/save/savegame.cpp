@@ -4,7 +4,6 @@
 #include <algorithm>  // min
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,12 +16,7 @@ namespace Savegame {
 
 namespace {
 
-std::string bits(double d)
-{
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(d)));
-    return buf;
-}
+std::string bits(double d) { return Digest::hex(std::bit_cast<std::uint64_t>(d)); }
 
 void line(std::vector<unsigned char>& out, const std::string& text)
 {

@@ -5,6 +5,7 @@
 #include <cmath>     // isfinite
 #include <cstdio>
 
+#include "base/onoff.h"
 #include "guards/badguy.h"
 #include "player/vesk.h"
 
@@ -13,7 +14,6 @@ namespace Demo {
 namespace {
 
 const char* const directions[] = {"forward", "back", "left", "right", "jump"};
-const char* const speednames[] = {"0.5", "0.75", "1", "1.5", "2"};
 const char* const results[] = {"playing", "won", "lost", "caught", "nextlevel"};
 
 std::string number(double v)
@@ -22,8 +22,6 @@ std::string number(double v)
     const auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest that reads back exactly
     return std::string(buf, r.ptr);
 }
-
-const char* onoff(bool on) { return on ? "on" : "off"; }
 
 // One line cut into words at single spaces.
 struct line {
@@ -101,13 +99,6 @@ int find(std::string_view w, const char* const* names, int n)
     return -1;
 }
 
-bool onoffword(std::string_view w, bool& v)
-{
-    if (w != "on" && w != "off") return false;
-    v = w == "on";
-    return true;
-}
-
 // A header line "name value": its value word, or a fault.
 bool headerfield(reader& rd, line& l, const char* name, std::string_view& value)
 {
@@ -142,11 +133,11 @@ bool parseheader(reader& rd, demorec& d)
     if (!integer(w, 0, 1000000, v)) return rd.fail(l, "the level is not a number from 0");
     d.level = static_cast<int>(v);
     if (!headerfield(rd, l, "mousespeed", w)) return false;
-    if ((d.mousespeed = find(w, speednames, 5)) < 0) return rd.fail(l, "mousespeed is none of 0.5 0.75 1 1.5 2");
+    if ((d.mousespeed = Vesk::speedindex(w)) < 0) return rd.fail(l, "mousespeed is none of 0.5 0.75 1 1.5 2");
     if (!headerfield(rd, l, "invertmouse", w)) return false;
-    if (!onoffword(w, d.invertmouse)) return rd.fail(l, "invertmouse is neither on nor off");
+    if (!Onoff::read(w, d.invertmouse)) return rd.fail(l, "invertmouse is neither on nor off");
     if (!headerfield(rd, l, "steadypace", w)) return false;
-    if (!onoffword(w, d.steadypace)) return rd.fail(l, "steadypace is neither on nor off");
+    if (!Onoff::read(w, d.steadypace)) return rd.fail(l, "steadypace is neither on nor off");
     if (!headerfield(rd, l, "draws", w)) return false;
     if (!unsignedint(w, mostdraws, d.draws))
         return rd.fail(l, "draws is not a number from 0 to " + std::to_string(mostdraws));
@@ -198,10 +189,10 @@ bool parsebody(reader& rd, const line& l, demorec& d)
     } else if (k == "mousespeed") {
         if (!args(1)) return false;
         e.kind = eventrec::mousespeed;
-        if ((e.a = find(w[1], speednames, 5)) < 0) return rd.fail(l, "mousespeed is none of 0.5 0.75 1 1.5 2");
+        if ((e.a = Vesk::speedindex(w[1])) < 0) return rd.fail(l, "mousespeed is none of 0.5 0.75 1 1.5 2");
     } else if (k == "invertmouse" || k == "steadypace") {
         if (!args(1)) return false;
-        if (!onoffword(w[1], on)) return rd.fail(l, std::string(k) + " is neither on nor off");
+        if (!Onoff::read(w[1], on)) return rd.fail(l, std::string(k) + " is neither on nor off");
         e = {k == "invertmouse" ? eventrec::invertmouse : eventrec::steadypace, on ? 1 : 0};
         if (k == "steadypace") rd.steady = on;
     } else if (k == "tick") {
@@ -293,8 +284,8 @@ std::string fits(const demorec& d, const std::string& dungeondigest, int levels)
 std::string headerlines(const demorec& d)
 {
     return "vesk-demo " + std::to_string(version) + "\ndungeon " + d.dungeon + "\nlevel " + std::to_string(d.level) +
-           "\nmousespeed " + speednames[d.mousespeed] + "\ninvertmouse " + onoff(d.invertmouse) + "\nsteadypace " +
-           onoff(d.steadypace) + "\ndraws " + std::to_string(d.draws) + "\n";
+           "\nmousespeed " + Vesk::speednames[d.mousespeed] + "\ninvertmouse " + Onoff::word(d.invertmouse) + "\nsteadypace " +
+           Onoff::word(d.steadypace) + "\ndraws " + std::to_string(d.draws) + "\n";
 }
 
 std::string eventline(const eventrec& e)
@@ -307,9 +298,9 @@ std::string eventline(const eventrec& e)
     case eventrec::pause: return "pause\n";
     case eventrec::resume: return "resume\n";
     case eventrec::reset: return "reset\n";
-    case eventrec::mousespeed: return std::string("mousespeed ") + speednames[e.a] + "\n";
-    case eventrec::invertmouse: return std::string("invertmouse ") + onoff(e.a) + "\n";
-    case eventrec::steadypace: return std::string("steadypace ") + onoff(e.a) + "\n";
+    case eventrec::mousespeed: return std::string("mousespeed ") + Vesk::speednames[e.a] + "\n";
+    case eventrec::invertmouse: return std::string("invertmouse ") + Onoff::word(e.a) + "\n";
+    case eventrec::steadypace: return std::string("steadypace ") + Onoff::word(e.a) + "\n";
     case eventrec::tick: return "tick " + number(e.t) + "\n";
     case eventrec::result: return std::string("result ") + results[e.a] + "\n";
     }

@@ -1,6 +1,9 @@
 // vesk.cpp -- the player's defaults and the key, pointer and fire operations
 #include "player/vesk.h"
 
+#include <charconv>  // from_chars
+#include <cmath>     // fabs
+
 namespace Vesk {
 
 veskrec newvesk() { return veskrec{}; }
@@ -64,5 +67,15 @@ bool fire(veskrec& v)
 namespace Vesk {
 
 eyerec get_eye(const veskrec& v) { return {v.box.x, v.box.y + 0.22, v.box.z, v.heading, v.pitch}; }
+
+int speedindex(std::string_view word)
+{
+    double f = 0;
+    const auto r = std::from_chars(word.data(), word.data() + word.size(), f, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != word.data() + word.size()) return -1;
+    for (int i = 0; i < 5; ++i)
+        if (std::fabs(f - speeds[i]) < 1e-9) return i;
+    return -1;
+}
 
 }  // namespace Vesk

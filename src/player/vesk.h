@@ -1,6 +1,7 @@
 // vesk.h -- the player record, Spaceman Vesk, and the operations input performs on it
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "world/level.h"
@@ -38,6 +39,11 @@ namespace Vesk {
 // Mouse speed factors on the player's 0.15 degrees per pixel, slowest first;
 // index 2 is 1 (the settings' and demos' "mousespeed").
 constexpr double speeds[5] = {0.5, 0.75, 1.0, 1.5, 2.0};
+// The speeds as the settings and demos write them.
+constexpr const char* speednames[5] = {"0.5", "0.75", "1", "1.5", "2"};
+// The index of the speed a word names, written as any decimal number ("1",
+// "1.0", "1e0"), or -1.
+int speedindex(std::string_view word);
 
 veskrec newvesk();
 

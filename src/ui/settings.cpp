@@ -1,15 +1,15 @@
 // settings.cpp -- reading and writing the settings file, standard library only
 #include "ui/settings.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "base/onoff.h"
 #include "base/regularfile.h"
-#include "player/vesk.h"  // speeds
+#include "player/vesk.h"  // speedindex, speednames
 
 namespace fs = std::filesystem;
 
@@ -20,31 +20,14 @@ namespace {
 // Far more than any settings file; a bigger one is not ours.
 constexpr std::size_t maxbytes = 64 * 1024;
 
-const char* const speedtexts[5] = {"0.5", "0.75", "1", "1.5", "2"};
-
-bool onoff(const std::string& v, bool& out)
-{
-    if (v == "on")
-        out = true;
-    else if (v == "off")
-        out = false;
-    else
-        return false;
-    return true;
-}
+bool onoff(const std::string& v, bool& out) { return Onoff::read(v, out); }
 
 bool speed(const std::string& v, int& out)
 {
-    if (v.empty() || v.size() > 16) return false;
-    char* end = nullptr;
-    const double f = std::strtod(v.c_str(), &end);
-    if (end != v.c_str() + v.size()) return false;
-    for (int i = 0; i < 5; ++i)
-        if (std::fabs(f - Vesk::speeds[i]) < 1e-9) {
-            out = i;
-            return true;
-        }
-    return false;
+    const int i = Vesk::speedindex(v);
+    if (i < 0) return false;
+    out = i;
+    return true;
 }
 
 bool level(const std::string& v, int& out)
@@ -150,13 +133,13 @@ readresult read(const std::string& path)
 
 std::string format(const settingsrec& s)
 {
-    auto oo = [](bool b) { return b ? "on" : "off"; };
+    auto oo = Onoff::word;
     std::string t;
     t += std::string("lighting ") + oo(s.lighting) + "\n";
     t += std::string("textures ") + oo(s.textures) + "\n";
     t += std::string("stereo ") + oo(s.stereo) + "\n";
     t += std::string("invertmouse ") + oo(s.invertmouse) + "\n";
-    t += std::string("mousespeed ") + speedtexts[s.mousespeed] + "\n";
+    t += std::string("mousespeed ") + Vesk::speednames[s.mousespeed] + "\n";
     t += "brightness " + std::to_string(s.brightness) + "\n";
     t += std::string("fullscreen ") + oo(s.fullscreen) + "\n";
     t += std::string("steadypace ") + oo(s.steadypace) + "\n";

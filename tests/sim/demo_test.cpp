@@ -363,6 +363,12 @@ TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
         EXPECT_TRUE(r.demo.events.empty());
     }
     EXPECT_EQ(Demo::parse(head + body).problem, "");
+    // The speed reads as the settings read it: any decimal writing of one of the five.
+    const Demo::readresult spelled = Demo::parse(head + "mousespeed 2.0\ntick 0.01\nmousespeed 5e-1\n");
+    ASSERT_EQ(spelled.problem, "");
+    ASSERT_EQ(spelled.demo.events.size(), 3u);
+    EXPECT_EQ(spelled.demo.events[0].a, 4);
+    EXPECT_EQ(spelled.demo.events[2].a, 0);
     // With the steady pace a short tick only adds to what waits; 0 is a tick that played nothing.
     EXPECT_EQ(Demo::parse(head + "tick 1e-315\nsteadypace off\ntick 0\ntick 0.000001\n").problem, "");
     EXPECT_EQ(Demo::parse(std::string(Demo::mostbytes + 1, '\n')).problem, "bigger than 64 MB");

@@ -86,11 +86,18 @@ bool unsignedint(std::string_view w, std::uint64_t hi, std::uint64_t& v)
     return r.ec == std::errc() && r.ptr == w.data() + w.size() && v <= hi;
 }
 
-bool real(std::string_view w, double& v)
+// Null when w is a finite decimal number, else why not: from_chars takes no
+// "+", hex or space, and tells a number too large for a double apart.
+const char* realproblem(std::string_view w, double& v)
 {
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(v);
+    if (r.ptr != w.data() + w.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+        return "not a decimal number";
+    if (r.ec != std::errc() || !std::isfinite(v)) return "not a finite number";
+    return nullptr;
 }
+
+bool real(std::string_view w, double& v) { return realproblem(w, v) == nullptr; }
 
 int find(std::string_view w, const char* const* names, int n)
 {
@@ -197,7 +204,7 @@ bool parsebody(reader& rd, const line& l, demorec& d)
         if (k == "steadypace") rd.steady = on;
     } else if (k == "tick") {
         if (!args(1)) return false;
-        if (!real(w[1], e.t)) return rd.fail(l, "the tick's time is not a finite number");
+        if (const char* why = realproblem(w[1], e.t)) return rd.fail(l, std::string("the tick's time is ") + why);
         if (e.t < 0.0) return rd.fail(l, "the tick's time is negative");
         if (e.t > longesttick) return rd.fail(l, "the tick's time is longer than a day");
         if (!rd.steady && e.t > 0.0 && e.t < shortestunsteady)

@@ -328,7 +328,9 @@ TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
         // Every rate divides by a tick played without the steady pace (the fuzzer's find).
         {head + "steadypace off\ntick 1e-315\n", "line 9: the steady pace is off and the tick is shorter than a microsecond"},
         {head + "steadypace off\ntick 0.0000009\n", "line 9: the steady pace is off and the tick is shorter than a microsecond"},
-        {head + "tick 0x1p-6\n", "line 8: the tick's time is not a finite number"},
+        {head + "tick 0x1p-6\n", "line 8: the tick's time is not a decimal number"},
+        {head + "tick +0.02\n", "line 8: the tick's time is not a decimal number"},
+        {head + "tick 0.02s\n", "line 8: the tick's time is not a decimal number"},
         {head + "tick  0.01\n", "line 8: an empty word (two spaces, or one at an end)"},
         {head + "tick 0.01 \n", "line 8: an empty word (two spaces, or one at an end)"},
         {head + "tick 0.01\r\n", "line 8: a character that is not printable ASCII"},
@@ -363,7 +365,8 @@ TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
         EXPECT_TRUE(r.demo.events.empty());
     }
     EXPECT_EQ(Demo::parse(head + body).problem, "");
-    // The speed reads as the settings read it: any decimal writing of one of the five.
+    // A comment may follow the end; the speed reads as the settings read it, any decimal writing of one of the five.
+    EXPECT_EQ(Demo::parse(head + body + "end 3\n# done\n").problem, "");
     const Demo::readresult spelled = Demo::parse(head + "mousespeed 2.0\ntick 0.01\nmousespeed 5e-1\n");
     ASSERT_EQ(spelled.problem, "");
     ASSERT_EQ(spelled.demo.events.size(), 3u);

@@ -30,6 +30,10 @@ echo keep >mine/levels/2-mine.lvl
 "$tool" new mine/levels/2-mine >out 2>&1 && fail "new overwrote a file"
 grep -q 'already exists' out || fail "no word on the existing file: $(cat out)"
 [ "$(cat mine/levels/2-mine.lvl)" = keep ] || fail "the existing file changed"
+# A file that cannot be made is named with the opener's reason (proc makes no files, even for root).
+"$tool" new /proc/vesk-new >out 2>&1
+[ $? -eq 1 ] || fail "new in /proc did not fail with 1"
+grep -q '^vesk-dungeon new: cannot write /proc/vesk-new.lvl: cannot be written: ' out || fail "no reason: $(cat out)"
 "$tool" new >/dev/null 2>&1
 [ $? -eq 2 ] || fail "new without a name is a usage error"
 echo "new: ok"

@@ -64,6 +64,8 @@ gameresult update(gamerec& g, reportrec& seen);
 // advance (0 for a tick that plays nothing: under 10 ms without the steady
 // pace, whose time then counts in the next, or the clock set back).
 double measure(gamerec& g);
+// The same with the clock reading t instead of the time of day.
+double measure(gamerec& g, double t);
 // Plays `elapsed` measured seconds as the pace says: steady, whole steps of
 // steptime (none, one or several; the remainder waits in pace.leftover, and
 // after a step that ends play the rest is dropped); otherwise one step of

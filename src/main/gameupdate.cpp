@@ -60,9 +60,10 @@ gameresult update(gamerec& g)
 
 gameresult update(gamerec& g, reportrec& seen) { return advance(g, measure(g), seen); }
 
-double measure(gamerec& g)
+double measure(gamerec& g) { return measure(g, now()); }
+
+double measure(gamerec& g, double t)
 {
-    const double t = now();
     const double dt = t - g.time;
     // Ground friction is 0.01/dt for the player and 0.008/dt for a guard: a
     // shorter frame, as the first tick after Start or Resume can be, would

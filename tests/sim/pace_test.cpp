@@ -141,4 +141,38 @@ TEST(Pace, SteadyUpdateKeepsEveryTick)
     EXPECT_EQ(steps(g), 0);
 }
 
+// The tick measure at given clock readings: with the pace off a tick under
+// 10 ms plays nothing and its time counts in the next; with it on every tick
+// is measured; a clock set back plays nothing either way.
+TEST(Pace, TheTickMeasureWithThePaceOnAndOff)
+{
+    const double last = 1000.0;
+    struct row {
+        bool steady;
+        std::vector<double> ticks;  // seconds after last
+        std::vector<double> played;
+        double time;  // g.time after the ticks, seconds after last
+    } rows[] = {
+        {false, {0.25}, {0.25}, 0.25},
+        {false, {0.0101}, {0.0101}, 0.0101},
+        {false, {0.0099}, {0.0}, 0.0},
+        {false, {0.0}, {0.0}, 0.0},
+        {false, {0.000005, 0.006, 0.012}, {0.0, 0.0, 0.012}, 0.012},
+        {false, {-1.0}, {0.0}, -1.0},
+        {true, {0.005}, {0.005}, 0.005},
+        {true, {0.000005, 0.006}, {0.000005, 0.006 - 0.000005}, 0.006},
+        {true, {0.0}, {0.0}, 0.0},
+        {true, {-1.0}, {0.0}, -1.0},
+    };
+    for (const row& r : rows) {
+        gamerec g;
+        g.pace.steady = r.steady;
+        g.time = last;
+        for (std::size_t i = 0; i < r.ticks.size(); ++i)
+            EXPECT_NEAR(Game::measure(g, last + r.ticks[i]), r.played[i], 1e-9)
+                << "steady " << r.steady << ", tick " << i << " at " << r.ticks[i];
+        EXPECT_NEAR(g.time - last, r.time, 1e-9) << "steady " << r.steady << ", ticks to " << r.ticks.back();
+    }
+}
+
 }  // namespace

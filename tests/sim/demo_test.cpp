@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "demo/demo.h"
 #include "world/dungeondigest.h"
 #include "demo/demofile.h"
+#include "main/game.h"
 #include "main/startup.h"
+#include "player/vesk.h"
 #include "world/levelfile.h"
 
 namespace {
@@ -217,6 +221,99 @@ TEST_F(Demos, APlayThatGoesAnotherWayIsNamed)
         EXPECT_NE(why, "");
         EXPECT_EQ(why.find("refused"), std::string::npos) << why;
     }
+}
+
+// Demos written by hand as docs/demos.md describes them, replayed, and the
+// game checked against what each must do: the independent check of the
+// replay, which the recorded plays above share their inputs' path with.
+// Level 1 is a corridor along x, the start at x 2.5 facing +x, no guard.
+TEST_F(Demos, HandWrittenDemosDoWhatTheySay)
+{
+    const std::string head = "vesk-demo 1\ndungeon " + Digest::dungeon(".") +
+                             "\nlevel 1\nmousespeed 1\ninvertmouse off\nsteadypace on\ndraws 0\n";
+    auto ticks = [](int n, const char* t = "0.02") {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += std::string("tick ") + t + "\n";
+        return s;
+    };
+    // The same half second of walking played by the game's own calls, not the demo's.
+    gamerec walked;
+    walked.levels = Level::load_newgame();
+    walked.vesk = Game::freshplayer(walked.levels.at(1));
+    walked.current = 1;
+    Game::setpace(walked, true);
+    Vesk::startfwd(walked.vesk);
+    for (int i = 0; i < 25; ++i) Game::advance(walked, 0.02);
+
+    struct row {
+        const char* what;
+        std::string body;
+        std::function<void(const gamerec&)> check;
+    } rows[] = {
+        {"standing: two ticks of 0.1 s play ten steps", ticks(2, "0.1") + ticks(1, "0.001"),
+         [](const gamerec& g) {
+             EXPECT_EQ(g.current, 1);
+             EXPECT_EQ(g.vesk.box.x, 2.5);
+             EXPECT_EQ(g.vesk.box.z, 1.5);
+             EXPECT_NEAR(g.levels[1].clock, 0.2, 1e-9);
+         }},
+        {"a tick longer than 0.2 s plays 0.2 s of it", ticks(1, "3") + ticks(1, "0.01"),
+         [](const gamerec& g) { EXPECT_NEAR(g.levels[1].clock, 0.2, 1e-9); }},
+        {"600 pixels right at speed 1 turn 90 degrees", "turn 600 0\n" + ticks(1),
+         [](const gamerec& g) { EXPECT_NEAR(g.vesk.heading, 180.0, 1e-9); }},
+        {"at speed 2 half the pixels do", "mousespeed 2\nturn 300 0\n" + ticks(1),
+         [](const gamerec& g) { EXPECT_NEAR(g.vesk.heading, 180.0, 1e-9); }},
+        {"the speed changes from where it stands", "turn 100 0\nmousespeed 0.5\nturn -200 0\n" + ticks(1),
+         [](const gamerec& g) { EXPECT_NEAR(g.vesk.heading, 90.0, 1e-9); }},
+        {"the pointer down looks down", "turn 0 100\n" + ticks(1),
+         [](const gamerec& g) { EXPECT_NEAR(g.vesk.pitch, -7.5, 1e-9); }},
+        {"inverted, it looks up", "invertmouse on\nturn 0 100\n" + ticks(1),
+         [](const gamerec& g) { EXPECT_NEAR(g.vesk.pitch, 7.5, 1e-9); }},
+        {"walking forward half a second", "press forward\n" + ticks(25),
+         [&walked](const gamerec& g) {
+             EXPECT_GT(g.vesk.box.x - 2.5, 0.6) << "about 2 units a second once going";
+             EXPECT_LT(g.vesk.box.x - 2.5, 1.0);
+             EXPECT_EQ(g.vesk.box.z, 1.5);
+             EXPECT_EQ(g.vesk.box.x, walked.vesk.box.x);
+         }},
+        {"walking back", "press back\n" + ticks(25),
+         [](const gamerec& g) {
+             EXPECT_LT(g.vesk.box.x - 2.5, -0.3);
+             EXPECT_EQ(g.vesk.box.z, 1.5);
+         }},
+        {"a released key stops the walk", "press forward\n" + ticks(5) + "release forward\n" + ticks(25),
+         [](const gamerec& g) {
+             EXPECT_GT(g.vesk.box.x, 2.5);
+             EXPECT_LT(std::fabs(g.vesk.vx), 1e-3);
+         }},
+        {"a pause lets go of every key", "press forward\n" + ticks(5) + "pause\nresume\n" + ticks(25),
+         [](const gamerec& g) { EXPECT_LT(std::fabs(g.vesk.vx), 1e-3); }},
+        {"a jump leaves the floor", "press jump\n" + ticks(5),
+         [](const gamerec& g) { EXPECT_GT(g.vesk.box.y, 1.35); }},
+        {"three shots at a full charge: two fire", "fire\nfire\nfire\n" + ticks(1),
+         [](const gamerec& g) {
+             EXPECT_GT(g.vesk.charge, 0.19);
+             EXPECT_LT(g.vesk.charge, 0.4);
+         }},
+        {"a reset is a new game on level 0", "press forward\n" + ticks(10) + "reset\n" + ticks(1),
+         [](const gamerec& g) {
+             EXPECT_EQ(g.current, 0);
+             EXPECT_EQ(g.vesk.box.x, 2.5);
+         }},
+        {"a comment after the end", ticks(1) + "end 1\n# that was all\n",
+         [](const gamerec& g) { EXPECT_NEAR(g.levels[1].clock, 0.02, 1e-9); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        gamerec g;
+        EXPECT_EQ(replay(head + r.body, &g), "");
+        if (!g.levels.empty()) r.check(g);
+    }
+
+    // What the replay must refuse to have seen: a result that did not happen,
+    // and an end that is not where the play ended.
+    EXPECT_NE(replay(head + ticks(1) + "result caught\n"), "");
+    EXPECT_EQ(replay(head + ticks(1) + "final 1 3.5 1.3 1.5 90 0 1 5 0 0\n").rfind("it ends elsewhere: 1 2.5 ", 0), 0u);
 }
 
 TEST_F(Demos, AnotherDungeonOrLevelIsRefused)

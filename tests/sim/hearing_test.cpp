@@ -1,6 +1,7 @@
 // hearing_test.cpp -- walls between two places, the guards heard, the sounds a report asks for
 #include <gtest/gtest.h>
 
+#include <cmath>  // hypot, log10
 #include <string>
 #include <vector>
 
@@ -88,11 +89,55 @@ TEST(Hearing, GuardsNearestFirstMuffledAndWithinBudget)
     EXPECT_GT(sum, Sound::guardsbudget * 0.99) << "scaled down to the budget, not below it";
 }
 
-TEST(Hearing, AttenuationIsOpenALsInverseClampedModel)
+// How loud one guard is to the player: its voice's gain after the distance,
+// and its highs, with the eye at (2.5, 1.5, 2.5).
+struct loudness {
+    double gain, highs;
+};
+loudness heard(levelrec (*make)(), double x, double z)
 {
-    EXPECT_EQ(Sound::attenuation(0.0), 1.0);
-    EXPECT_EQ(Sound::attenuation(Sound::refdistance), 1.0);
-    EXPECT_DOUBLE_EQ(Sound::attenuation(Sound::refdistance * 3), 1.0 / 3.0);  // rolloff 1
+    levelrec l = make();
+    fixture::put_guard(l, x, 1.5, z, 0);
+    const placerec eye{2.5, 1.5, 2.5};
+    const std::vector<Sound::voicerec> v = Sound::voices(l, eye);
+    EXPECT_EQ(v.size(), 1u);
+    if (v.empty()) return {0.0, 0.0};
+    const double gain = v[0].gain * Sound::attenuation(std::hypot(x - eye.x, z - eye.z));
+    return {gain, gain * v[0].gainhf};
+}
+
+double decibels(double ratio) { return 20.0 * std::log10(ratio); }
+
+TEST(Hearing, NearerIsLouderAndAWallLowersIt)
+{
+    levelrec (*hall)() = [] { return fixture::room(30, 3, 5); };
+    auto open = [hall](double d) { return heard(hall, 2.5 + d, 2.5); };
+    // Within arm's reach a guard is as loud as it gets; from 1.5 units on,
+    // each doubling of the distance takes 6 dB (inverse distance).
+    EXPECT_EQ(open(0.5).gain, open(1.5).gain);
+    EXPECT_NEAR(decibels(open(3.0).gain / open(1.5).gain), -6.02, 0.3);
+    EXPECT_NEAR(decibels(open(16.0).gain / open(8.0).gain), -6.02, 0.3);
+    double last = open(1.5).gain;
+    for (double d : {2.0, 4.0, 8.0, 12.0, 20.0}) {
+        EXPECT_LT(open(d).gain, last) << "nearer is louder: " << d;
+        last = open(d).gain;
+    }
+    levelrec far = hall();
+    EXPECT_TRUE(Sound::voices(far, {2.5, 1.5, 2.5}).empty());
+    fixture::put_guard(far, 27.5, 1.5, 2.5, 0);
+    EXPECT_TRUE(Sound::voices(far, {2.5, 1.5, 2.5}).empty()) << "25 units away: not heard";
+
+    // Three units away in the open, behind one wall, behind two (walled()):
+    // a wall takes a few dB of the whole and most of the highs, a second more.
+    const loudness clear = heard(walled, 2.5, 5.5), one = heard(walled, 5.5, 2.5);
+    const loudness two = heard(walled, 7.5, 2.5), twofree = open(5.0);
+    EXPECT_DOUBLE_EQ(clear.gain, open(3.0).gain);
+    EXPECT_EQ(clear.highs, clear.gain) << "nothing muffles the open";
+    EXPECT_LT(decibels(one.gain / clear.gain), -3.0);
+    EXPECT_GT(decibels(one.gain / clear.gain), -8.0);
+    EXPECT_LT(decibels(one.highs / clear.highs), -15.0);
+    EXPECT_LT(decibels(two.gain / twofree.gain), decibels(one.gain / clear.gain) - 2.0);
+    EXPECT_LT(two.highs / twofree.highs, one.highs / clear.highs);
 }
 
 TEST(Hearing, CuesOfAReport)

@@ -93,4 +93,10 @@ ui_check "paused, no captions: the frame of captions off, to the pixel ($(differ
     [ "$(differing "$t/on-paused-low.png" "$t/off-paused-low.png")" = 0 ]
 ui_check "captions off, playing and paused the same frame ($(differing "$t/off-later-low.png" "$t/off-paused-low.png") differ)" \
     [ "$(differing "$t/off-later-low.png" "$t/off-paused-low.png")" = 0 ]
+
+# Stereo: the captions are drawn once, after both eyes, white among the red and blue.
+printf 'stereo on\nsound off\ncaptions on\n' | play stereo
+echo "stereo: white pixels in the band $(white "$s/stereo-shot.png" "$band")"
+ui_check "in stereo the letters are white" [ "$(white "$s/stereo-shot.png" "$band")" -gt 300 ]
+ui_check "and nothing white above the band" [ "$(white "$s/stereo-shot.png" "$above")" = 0 ]
 ui_finish

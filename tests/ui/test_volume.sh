@@ -1,7 +1,7 @@
 # test_volume.sh -- the Volume steps are loudness steps: 100%, 75%, 50% and 25% at 0, -6,
 # -12 and -18 dB. OpenAL Soft records what it plays (its wave driver, limiter off); the
 # same jump is made at each step and its level read back from the recording
-# (tests/ui/hear.cpp), each within 1 dB of its aim
+# (tests/ui/hear.cpp), each within 1 dB of its aim; the captions, on, are the same at every step
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
@@ -30,6 +30,8 @@ REC="$UI_TMP/volume.wav"
 printf '[general]\ndrivers=wave\noutput-limiter=false\n[wave]\nfile=%s\n' "$REC" >"$UI_TMP/wave.conf"
 export ALSOFT_CONF="$UI_TMP/wave.conf"
 
+mkdir -p "$XDG_CONFIG_HOME/vesk"
+echo "captions on" >"$XDG_CONFIG_HOME/vesk/settings"
 VESK_TRACE=1 ui_start_game "$UI_TMP/floor" || { ui_fail "the game starts"; ui_finish; }
 OPEN=$(ui_trace_lines '^vesk-trace: sound open ' | tail -n 1 | cut -d' ' -f4)
 ui_check "the sound device opened" [ -n "$OPEN" ]
@@ -57,15 +59,19 @@ ui_menu 0 2
 ui_wait_exit "$UI_GAME_PID" 10
 UI_GAME_PID=
 
-# The burst nearest each jump (within 0.4 s: under load the mixer may lay a sound early);
-# its peak, the same samples at each step but for the listener's gain.
+# The first burst from each jump on (from 0.4 s before it: under load the mixer may lay a
+# sound early, or the file start late): the jump, a second before its landing. Its peak:
+# the same samples at each step but for the listener's gain.
+jumps=$(ui_trace_lines '^vesk-trace: sound jump ' | awk -v o="$OPEN" '{ printf "%.3f\n", $4 - o }')
+echo "jumps at" $jumps "s; bursts:"
+"$HEAR" "$REC" bursts 0.0005 | tee "$UI_TMP/bursts"
 peaks=()
-for t in $(ui_trace_lines '^vesk-trace: sound jump ' | awk -v o="$OPEN" '{ printf "%.3f\n", $4 - o }'); do
-    peaks+=("$("$HEAR" "$REC" bursts 0.0005 | awk -v t="$t" '
-        { split($1, s, "="); d = s[2] - t; if (d < 0) d = -d; if (d < 0.4 && (best == "" || d < bestd)) { best = $3; bestd = d } }
-        END { sub("peak=", "", best); print best }')")
+for t in $jumps; do
+    peaks+=("$(awk -v t="$t" '{ split($1, s, "="); if (s[2] > t - 0.4 && s[2] < t + 1.0) { sub("peak=", "", $3); print $3; exit } }' "$UI_TMP/bursts")")
 done
-ui_check "four jumps heard (${peaks[*]})" [ "${#peaks[@]}" = 4 ]
+ui_check "four jumps heard (${peaks[*]})" [ "$(printf '%s\n' "${peaks[@]}" | grep -c .)" = 4 ]
+# Captions do not follow the Volume: each jump captioned at every step (a pause clears them).
+ui_check "each jump captioned whatever the volume" [ "$(ui_trace_lines '^vesk-trace: caption \[jump\] ' | wc -l)" = 4 ]
 aims=(0 -6 -12 -18)
 for i in 1 2 3; do
     [ -n "${peaks[$i]}" ] && [ -n "${peaks[0]}" ] || { ui_fail "step $i has a level"; continue; }

@@ -21,9 +21,12 @@ bool open();
 void close();
 bool isopen();
 
-// 0 (silent) to 100 (full); the gain is (volume / 100) squared, so that the
-// steps sound even.
+// 0 (silent) to 100 (full), in loudness: every 25 below full is 6 dB less
+// (volumedb), so that the menu's steps sound even.
 void setvolume(int volume);
+// The level of a volume against full, in decibels: 0, -6, -12 and -18 for the
+// menu's 100, 75, 50 and 25.
+double volumedb(int volume);
 
 // A tick of play: the listener moves to the drawn eye, each guard heard has
 // its loop at its place (muffled behind walls), and what the report asks for

@@ -297,9 +297,11 @@ void setvolume(int volume)
 {
     st.volume = std::clamp(volume, 0, 100);
     if (!st.context) return;
-    const double v = st.volume / 100.0;
-    alListenerf(AL_GAIN, static_cast<ALfloat>(v * v));
+    const double gain = st.volume > 0 ? std::pow(10.0, volumedb(st.volume) / 20.0) : 0.0;
+    alListenerf(AL_GAIN, static_cast<ALfloat>(gain));
 }
+
+double volumedb(int volume) { return 0.24 * (std::clamp(volume, 0, 100) - 100); }
 
 std::vector<soundname> hear(const reportrec& seen, const gamerec& g)
 {

@@ -246,6 +246,9 @@ void setoption(const std::string& name)
     } else if (name == "sound") {
         s.sound = on;
         usesound();
+    } else if (name == "captions") {
+        s.captions = on;
+        Captions::pause(st.captions);  // on, they start with the next tick of play
     } else if (name == "volume" && (value == "25" || value == "50" || value == "75" || value == "100")) {
         s.volume = std::stoi(value);
         Sound::setvolume(s.volume);
@@ -285,6 +288,7 @@ void loadsettings()
     Tkapp::evalv({"set", "::steadypacevar", onoff(s.steadypace)});
     Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
     Tkapp::evalv({"set", "::volumevar", std::to_string(s.volume)});
+    Tkapp::evalv({"set", "::captionsvar", onoff(s.captions)});
     if (s.fullscreen) applyfullscreen();
 }
 
@@ -352,6 +356,9 @@ void makemenu(bool first)
         bindkeys(false);
         letgo();
         Sound::silence();
+        // Paused, no caption shows; Resume brings back the guards' with the next tick.
+        Captions::pause(st.captions);
+        if (st.settings.captions) draw();
         Tkapp::evalv({"wm", "title", ".", pausedtitle});
         trace("pause");
         savegame();
@@ -388,6 +395,7 @@ void makemenu(bool first)
     addcascade(options, "Volume", "volume");
     for (int i = 0; i < 4; ++i)
         addradio(options + ".volume", volumelabels[i], "volumevar", 25 * (i + 1), "volume");
+    addcheck(options, "Captions", "captionsvar", "captions");
     traceentries(options);
 
     addmenu(menubar, "help", "Help");

@@ -59,6 +59,7 @@ bool apply(settingsrec& s, const std::string& name, const std::string& value)
     if (name == "steadypace") return onoff(value, s.steadypace);
     if (name == "sound") return onoff(value, s.sound);
     if (name == "volume") return percent(value, s.volume);
+    if (name == "captions") return onoff(value, s.captions);
     return false;
 }
 
@@ -145,6 +146,7 @@ std::string format(const settingsrec& s)
     t += std::string("steadypace ") + oo(s.steadypace) + "\n";
     t += std::string("sound ") + oo(s.sound) + "\n";
     t += "volume " + std::to_string(s.volume) + "\n";
+    t += std::string("captions ") + oo(s.captions) + "\n";
     return t;
 }
 

@@ -20,6 +20,7 @@ struct settingsrec {
     bool steadypace = true;    // the world in fixed steps (Game::advance); off: one update per tick
     bool sound = true;
     int volume = 100;          // 0..100
+    bool captions = false;     // every sound heard written over the view (sound/captions.h)
 };
 
 namespace Settings {

@@ -3,6 +3,7 @@
 
 #include <togl.h>
 
+#include <algorithm>  // none_of
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "main/game_gl.h"
+#include "sound/captions_gl.h"
 #include "sound/sound.h"
 #include "ui/heaptrim.h"
 #include "ui/saving.h"
@@ -49,9 +51,14 @@ void render(Togl* t)
     uistate& st = state();
     Togl_MakeCurrent(t);
     Heaptrim::drawn(trimclock, Game::now());
-    Game::render(
-        *st.game, Togl_Width(t), Togl_Height(t), [t] { Togl_SwapBuffers(t); }, st.settings.lighting,
-        st.settings.textures, st.settings.stereo, st.settings.brightness);
+    const int w = Togl_Width(t), h = Togl_Height(t);
+    // The captions go over the finished frame, once even in stereo; off, nothing is drawn.
+    const auto finish = [t, w, h, &st] {
+        if (st.settings.captions) Captions::render(Captions::lines(st.captions), w, h, w / 20);
+        Togl_SwapBuffers(t);
+    };
+    Game::render(*st.game, w, h, finish, st.settings.lighting, st.settings.textures, st.settings.stereo,
+                 st.settings.brightness);
     if (exitafterfirstframe()) {
         glFinish();
         std::fflush(stdout);
@@ -84,6 +91,7 @@ void tick(ClientData)
             trace(what);
         }
         tracesounds(Sound::hear(st.seen, *st.game));
+        caption(st.seen, replaying() ? gameresult::playing : result);  // a replay plays no outcome
         st.seen = {};
         if (result != gameresult::playing && !replaying()) {
             // After a win or a loss the record holds a new game, not yet played.
@@ -95,6 +103,7 @@ void tick(ClientData)
             tracesounds(Sound::outcome(result));
             showoutcome(result);
             Sound::silence();
+            Captions::pause(st.captions);
         }
         draw();
     });
@@ -134,6 +143,19 @@ void tracesounds(const std::vector<Sound::soundname>& started)
         std::snprintf(what, sizeof what, "sound %s %.6f", Sound::name(s), Game::now());
         trace(what);
     }
+}
+
+void caption(const reportrec& seen, gameresult result)
+{
+    uistate& st = state();
+    if (!st.settings.captions) return;
+    const std::vector<Captions::linerec> before = Captions::lines(st.captions);
+    Captions::hear(st.captions, seen, *st.game);
+    if (result != gameresult::playing) Captions::outcome(st.captions, result);
+    if (!st.tracing) return;
+    for (const Captions::linerec& l : Captions::lines(st.captions))
+        if (std::none_of(before.begin(), before.end(), [&l](const Captions::linerec& b) { return b.text == l.text; }))
+            trace(("caption " + l.text).c_str());
 }
 
 void trace(const char* what)

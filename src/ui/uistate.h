@@ -7,6 +7,7 @@
 #include "demo/demo.h"
 #include "main/game.h"
 #include "save/keep.h"
+#include "sound/captions.h"
 #include "sound/sounds.h"
 #include "ui/settings.h"
 
@@ -22,6 +23,7 @@ struct uistate {
     bool tracing = false;      // VESK_TRACE=1
     keeprec keep;              // where the game is kept between runs (ui/saving.h)
     reportrec seen;            // what play did since the last tick: the fire button adds to it too
+    Captions::captionsrec captions;  // what is heard, written over the view when the option is on
 };
 uistate& state();
 
@@ -39,6 +41,9 @@ void usesettings();
 void usesound();
 // Writes "vesk-trace: sound NAME TIME ..." for each sound started, when tracing.
 void tracesounds(const std::vector<Sound::soundname>& started);
+// Captions a tick of play (or a result that ended it) when the option is on, writing
+// "vesk-trace: caption TEXT ..." for each line that comes, when tracing.
+void caption(const reportrec& seen, gameresult result);
 // Defines the outcome box's Tcl procedure (boxes_tk.cpp).
 void makeboxes();
 // Shows the outcome box of a result that interrupts play and waits until the

@@ -80,6 +80,30 @@ TEST(Settings, ParseTable)
     }
 }
 
+TEST(Settings, CaptionsOffUnlessOn)
+{
+    EXPECT_FALSE(settingsrec{}.captions) << "an addition: off by default";
+    struct row {
+        const char* text;
+        bool captions, warns;
+    } rows[] = {
+        {"captions on\n", true, false},
+        {"captions off\n", false, false},
+        {"captions on\ncaptions off\n", false, false},
+        {"captions yes\n", false, true},
+        {"captions\n", false, true},
+    };
+    for (const row& r : rows) {
+        const Settings::readresult got = Settings::parse(r.text, "/some/settings");
+        EXPECT_EQ(got.settings.captions, r.captions) << r.text;
+        EXPECT_EQ(!got.warning.empty(), r.warns) << r.text;
+    }
+    settingsrec s;
+    s.captions = true;
+    EXPECT_TRUE(Settings::parse(Settings::format(s), "f").settings.captions);
+    EXPECT_NE(Settings::format(settingsrec{}).find("captions off\n"), std::string::npos);
+}
+
 TEST(Settings, Path)
 {
     EXPECT_EQ(Settings::path("/x/cfg", "/home/u"), "/x/cfg/vesk/settings");

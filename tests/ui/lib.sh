@@ -42,6 +42,8 @@
 #                                 and pointer moves for weston to pass on (ui_key, ui_move,
 #                                 ui_click and ui_nudge do); weston's log is UI_TMP/weston.log
 #   ui_fixture_dungeon [OUTDIR]   vesk-dungeon build of the fixture source (once per script)
+#   ui_level NAME                 a dungeon of one level, its source on stdin, built into
+#                                 UI_TMP/NAME (a failed build fails the script)
 #   ui_start_game ARGS...         start BUILD/vesk (or $UI_VESK when set, e.g. a debug
 #                                 wrapper) in the background, wait for its window titled
 #                                 "Spaceman Vesk in Escape from Droon" and give it the
@@ -277,6 +279,15 @@ ui_start_weston()
     ui_stop_pid "$UI_WESTON_PID"
     UI_WESTON_PID=
     exit 1
+}
+
+ui_level()
+{
+    rm -rf "$UI_TMP/src"
+    mkdir -p "$UI_TMP/src/levels"
+    cat >"$UI_TMP/src/levels/1-$1.lvl"
+    "$UI_BUILD/vesk-dungeon" build "$UI_TMP/src" "$UI_TMP/$1" >"$UI_TMP/build.log" 2>&1 ||
+        { cat "$UI_TMP/build.log"; ui_fail "the level $1 builds"; ui_finish; }
 }
 
 ui_fixture_dungeon()

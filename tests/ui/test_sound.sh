@@ -42,17 +42,8 @@ quit()
     UI_GAME_PID=
 }
 
-build() # NAME: the level source on stdin, built into $UI_TMP/NAME
-{
-    rm -rf "$UI_TMP/src"
-    mkdir -p "$UI_TMP/src/levels"
-    cat >"$UI_TMP/src/levels/1-$1.lvl"
-    "$UI_BUILD/vesk-dungeon" build "$UI_TMP/src" "$UI_TMP/$1" >"$UI_TMP/build.log" 2>&1 ||
-        { cat "$UI_TMP/build.log"; ui_fail "the level $1 builds"; ui_finish; }
-}
-
 # --- the shots: Vesk faces a wall; a step to the left, air
-build shots <<'LEVEL'
+ui_level shots <<'LEVEL'
 size 7 4 4
 heading 0
 layer 0 fill #
@@ -94,7 +85,7 @@ ui_check "the hit is bright, the wasted shot dull (high $(field high "$hit") aga
 
 # --- two guards four cells from Vesk, at his left (-x: he faces -z) behind bars, and at
 # his right behind a wall
-build pens <<'LEVEL'
+ui_level pens <<'LEVEL'
 size 11 4 5
 heading 0
 layer 0 fill #
@@ -164,7 +155,7 @@ ui_check "Resume brings the guards back (left $(field left "$resumed"))" \
 
 # --- seven guards close by behind bars (Vesk faces away from them: a shot would open the
 # bars), and every effect the player can make among them
-build seven <<'LEVEL'
+ui_level seven <<'LEVEL'
 size 9 4 6
 heading 180
 layer 0 fill #

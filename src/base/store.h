@@ -11,7 +11,10 @@ bool present(const std::string& path);
 // Writes the bytes as the whole file at path: to path + ".new", synced to the
 // disk, renamed over path, and the folder synced, so that whatever stops the
 // program on the way leaves the old file or the new one, whole. Makes the
-// folder when it is missing. Returns "" or the problem in a few words.
+// folder when it is missing. The new file is made new: never through a link
+// or into a file put there (a regular file left there by a crash goes first;
+// anything else there is left alone and refused). Returns "" or the problem
+// in a few words.
 std::string write(const std::string& path, const void* data, std::size_t size);
 // Moves whatever is at path (a file or anything else) to the first free name
 // of path + ".aside-1", ".aside-2", ..., never over anything. Returns that

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>  // any_of
@@ -177,6 +178,44 @@ TEST_F(Store_, AFailingCallLeavesTheOldFileWhole)
         // And the next write goes through.
         EXPECT_EQ(Store::write(path, "new", 3), "") << r.call;
         EXPECT_EQ(contents(path), "new") << r.call;
+    }
+}
+
+// The new file is made new: a link planted as NAME.new never leads the write
+// elsewhere, and a file left there by a crash never blocks it.
+TEST_F(Store_, TheNewFileIsMadeNew)
+{
+    const std::string path = (dir / "kept").string(), fresh = path + ".new";
+    const std::string elsewhere = (dir / "elsewhere").string();
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        const char* kind;  // what is said to be in the way; "" when the write goes through
+    } rows[] = {
+        {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, fresh); }, "a symbolic link"},
+        {"a link to nowhere", [&] { fs::create_symlink(dir / "nowhere", fresh); }, "a symbolic link"},
+        {"a hard link to a file elsewhere", [&] { fs::create_hard_link(elsewhere, fresh); }, ""},
+        {"a file a crash left half written", [&] { std::ofstream(fresh) << "half"; }, ""},
+        {"a named pipe", [&] { ::mkfifo(fresh.c_str(), 0600); }, "a named pipe"},
+        {"a directory", [&] { fs::create_directories(fresh / fs::path("inside")); }, "a directory"},
+    };
+    for (const auto& r : rows) {
+        fs::remove_all(fresh);
+        std::ofstream(path) << "the old one";
+        std::ofstream(elsewhere) << "not ours";
+        r.plant();
+        const std::string problem = Store::write(path, "new", 3);
+        EXPECT_EQ(contents(elsewhere), "not ours") << r.what;
+        EXPECT_FALSE(fs::exists(dir / "nowhere")) << r.what;
+        if (!*r.kind) {
+            EXPECT_EQ(problem, "") << r.what;
+            EXPECT_EQ(contents(path), "new") << r.what;
+            EXPECT_FALSE(Store::present(fresh)) << r.what;
+        } else {
+            EXPECT_EQ(problem, "cannot be written: " + fresh + " is in the way: " + r.kind) << r.what;
+            EXPECT_EQ(contents(path), "the old one") << r.what;
+            EXPECT_TRUE(Store::present(fresh)) << r.what << ": left alone";
+        }
     }
 }
 

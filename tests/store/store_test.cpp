@@ -20,6 +20,7 @@
 
 #include "base/store.h"
 #include "save/keep.h"
+#include "ui/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -120,7 +121,7 @@ protected:
 
 // The bytes go to NAME.new, which is on the disk before it is renamed over
 // NAME, and the rename is on the disk once the folder is synced after it:
-// for every file the game keeps.
+// for every file the game keeps, the store's own and the settings.
 TEST_F(Store_, WritesThenSyncsThenRenamesThenSyncsTheFolder)
 {
     const std::string path = (dir / "kept").string();
@@ -134,6 +135,7 @@ TEST_F(Store_, WritesThenSyncsThenRenamesThenSyncsTheFolder)
     } writers[] = {
         {"Store::write", [&] { return Store::write(path, text.data(), text.size()); }},
         {"the levels reached", [&] { k.reached.push_back(static_cast<int>(k.reached.size())); return Keep::reach(k, static_cast<int>(k.reached.size())); }},
+        {"the settings", [&] { return Settings::write(path, settingsrec{}); }},
     };
     for (const auto& w : writers)
         for (const char* before : {"", "the old one"}) {

@@ -12,6 +12,7 @@
 #include "main/game_gl.h"
 #include "sound/sound.h"
 #include "ui/heaptrim.h"
+#include "ui/identity.h"
 #include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
@@ -154,6 +155,7 @@ void init(const char* argv0)
     state().tracing = t && !std::strcmp(t, "1");
     Tkapp::evalv({"wm", "title", ".", "Spaceman Vesk in Escape from Droon"});
     Tkapp::eval("wm aspect . 4 3 4 3");
+    Identity::name();
     Tkapp::eval("set ::lightingvar On; set ::texturesvar On; set ::stereovar Off");
     loadsettings();
 }

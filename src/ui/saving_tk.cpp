@@ -1,12 +1,14 @@
 // saving_tk.cpp -- when the game is kept: pauses, outcomes, Reset, the Levels menu, and quitting by a signal
 #include "ui/saving.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "save/keep.h"
 #include "save/levellist.h"
@@ -42,6 +44,17 @@ void readquit(ClientData, int)
     while (::read(quitpipe[0], b, sizeof b) > 0) {
     }
     Tkapp::guarded([] { quitfun(); });
+}
+
+// The display is gone (its server ended): no window and no event loop any
+// more, but the game is still whole in memory. Xlib ends the process when this
+// returns, so it keeps the game and ends it here, without the exit handlers
+// that would talk to the lost display again.
+int onxlost(Display*)
+{
+    savegame();
+    say("vesk: the connection to the display was lost");
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -88,6 +101,8 @@ void quitways()
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);  // Ctrl-C in the terminal that started it
+    XSetIOErrorHandler(onxlost);
 }
 
 }  // namespace Ui

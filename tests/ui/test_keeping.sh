@@ -1,5 +1,6 @@
-# test_keeping.sh -- what the ways out keep; the window names its process (_NET_WM_PID,
-# WM_CLIENT_MACHINE), so `xdotool search --pid` finds it
+# test_keeping.sh -- what the ways out keep: Ctrl-C (SIGINT) in play and a display server that
+# dies under a walking game come back where the last frame left him; the window names its
+# process (_NET_WM_PID, WM_CLIENT_MACHINE), so `xdotool search --pid` finds it
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
@@ -29,5 +30,32 @@ ui_check "xdotool search --pid finds the game's window" eval \
     'xdotool search --pid "$UI_GAME_PID" 2>/dev/null | grep -qx "$UI_WIN"'
 ui_check "WM_CLIENT_MACHINE is this machine ($(hostname))" eval \
     'xprop -id "$UI_WIN" WM_CLIENT_MACHINE | grep -qF "\"$(hostname)\""'
+fresh=$(where 'menu Start')
+
+# --- Ctrl-C in play: kept as SIGTERM keeps it, status 0
+walk
+kill -INT "$UI_GAME_PID"
+ui_wait_exit "$UI_GAME_PID" 15
+DISPLAY=$UI_INPUT xdotool keyup w
+ui_check "SIGINT: exit status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
+UI_GAME_PID=
+last=$(where ' frame ')
+ui_check "he walked ($fresh -> $last)" [ "$last" != "$fresh" ]
+start
+ui_check "SIGINT in play: back where the last frame left him ($last)" [ "$(where 'menu Start')" = "$last" ]
+
+# --- the display server dies under a walking game: kept, one line, status 1
+walk
+kill -KILL "$UI_XVFB_PID"
+wait "$UI_XVFB_PID" 2>/dev/null
+UI_XVFB_PID=
+ui_wait_exit "$UI_GAME_PID" 15
+ui_check "display lost: exit status 1 (got $UI_STATUS)" [ "$UI_STATUS" = 1 ]
+UI_GAME_PID=
+ui_check "display lost: one line: $(others)" [ "$(others)" = "vesk: the connection to the display was lost" ]
+last=$(where ' frame ')
+ui_start_xvfb
+start
+ui_check "display lost in play: back where the last frame left him ($last)" [ "$(where 'menu Start')" = "$last" ]
 
 ui_finish

@@ -200,8 +200,7 @@ void applyfullscreen()
     Tkapp::evalv({"wm", "attributes", ".", "-fullscreen", state().settings.fullscreen ? "1" : "0"});
 }
 
-// Switched while paused: whatever the old pace had waiting is not played. A
-// game taken up from a save at the same pace keeps what it had waiting.
+// Switched while paused: whatever the old pace had waiting is not played.
 void applypace()
 {
     uistate& st = state();
@@ -287,8 +286,6 @@ void loadsettings()
     Tkapp::evalv({"set", "::volumevar", std::to_string(s.volume)});
     if (s.fullscreen) applyfullscreen();
 }
-
-void usesettings() { applypace(); }
 
 // Sound off closes the device: with it off the game is as it was without sound.
 void usesound()

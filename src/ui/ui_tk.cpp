@@ -10,6 +10,7 @@
 #include <string>
 
 #include "main/game_gl.h"
+#include "main/startup.h"
 #include "sound/sound.h"
 #include "ui/heaptrim.h"
 #include "ui/identity.h"
@@ -166,11 +167,7 @@ void startup(gamerec& game, keeprec keep)
     state().keep = std::move(keep);
     // A game taken up from the save is one in progress: Escape resumes it.
     state().inprogress = state().keep.takenup;
-    // A game kept while keys were held (quit in game mode) starts paused with
-    // none held, as a pause leaves it.
-    game.vesk.movestate = movestate::still;
-    game.vesk.jumping = false;
-    usesettings();
+    Startup::inwindow(game, state().settings.steadypace);
     begindemo(game);
     Tkapp::eval("package require Togl 2.0");
     Tkapp::evalv({"togl", drawingarea, "-width", "800", "-height", "600", "-rgba", "true", "-double", "true",

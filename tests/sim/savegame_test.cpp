@@ -22,6 +22,8 @@
 #include "fixture.h"
 #include "guards/badguy.h"
 #include "base/digest.h"
+#include "demo/demo.h"
+#include "main/startup.h"
 #include "world/dungeondigest.h"
 #include "save/keep.h"
 #include "save/levellist.h"
@@ -333,6 +335,68 @@ TEST(Savegame, CarriedOnAtTheSteadyPaceItGoesOnTheSame)
         }
     }
     EXPECT_GT(compared, 500);
+}
+
+// The window starts on what it took up through Startup::inwindow, at the pace
+// of the settings. A save made in play (the window closed while walking) and
+// taken up at the pace it was kept at goes on as the unbroken game would after
+// a pause there: keys let go, and the pace's leftover and the eye where they were.
+TEST(Savegame, TakenUpByTheWindowItGoesOnTheSame)
+{
+    std::mt19937 rng(11);
+    std::vector<double> ticks(90);
+    for (double& t : ticks) t = std::uniform_real_distribution<double>(0.001, 0.045)(rng);
+    auto input = [](gamerec& g, std::size_t tick) {
+        if (tick % 30 == 2) Vesk::startfwd(g.vesk);
+        if (tick % 30 == 12) Vesk::movemouse(g.vesk, 300, -40);
+    };
+    auto seen = [](const gamerec& g) {
+        const veskrec d = Game::drawnplayer(g);
+        return Digest::bytes(&d.box, sizeof d.box);
+    };
+    int compared = 0, leftovers = 0;
+    for (std::size_t m : {std::size_t{9}, std::size_t{17}, std::size_t{41}, std::size_t{66}}) {
+        gamerec g;
+        g.levels = dungeon(2);
+        g.vesk = Game::freshplayer(g.levels[0]);
+        g.pace.steady = true;
+        Game::settle(g);
+        Badguy::setdraws(0);
+        for (std::size_t i = 0; i <= m; ++i) {
+            input(g, i);
+            Game::advance(g, ticks[i]);
+        }
+        ASSERT_NE(g.vesk.movestate, movestate::still) << "kept while walking";
+        leftovers += g.pace.leftover > 0.0;
+        const bytes kept = Savegame::encode(g, somedungeon);
+        Demo::controlsrec controls;
+        reportrec heard;
+        Demo::apply(g, {Demo::eventrec::pause}, controls, heard);
+
+        // The unbroken game first: the guards' generator is one for both.
+        std::vector<bytes> states{Savegame::encode(g, somedungeon)};
+        std::vector<std::uint64_t> eyes{seen(g)};
+        for (std::size_t i = m + 1; i < ticks.size(); ++i) {
+            input(g, i);
+            Game::advance(g, ticks[i]);
+            states.push_back(Savegame::encode(g, somedungeon));
+            eyes.push_back(seen(g));
+        }
+        gamerec c;
+        Savegame::apply(Savegame::decode(kept.data(), kept.size()), dungeon(2), c);
+        Startup::inwindow(c, true);
+        ASSERT_EQ(Savegame::encode(c, somedungeon), states[0]) << "started after tick " << m;
+        ASSERT_EQ(seen(c), eyes[0]) << "the eye where it was, after tick " << m;
+        for (std::size_t i = m + 1; i < ticks.size(); ++i) {
+            input(c, i);
+            Game::advance(c, ticks[i]);
+            ASSERT_EQ(Savegame::encode(c, somedungeon), states[i - m]) << "after tick " << m << ", tick " << i;
+            ASSERT_EQ(seen(c), eyes[i - m]) << "after tick " << m << ", tick " << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(leftovers, 2) << "the pace had something waiting when most were kept";
+    EXPECT_GT(compared, 150);
 }
 
 TEST(Savegame, TheDungeonsDigest)

@@ -4,7 +4,9 @@
 // outcome box) and when the game is quit in the middle of a game, if the game
 // has changed since the save on disk; a win, a loss and Reset put a new game in
 // place and remove it. Every function returns the line to print on standard
-// error, or "" when there is nothing to say; a failing write is said once a run.
+// error, or "" when there is nothing to say. A failure is said when it is new:
+// the first, one of another cause, or the first after a write went through;
+// the same failure again at the next pause is not said again.
 #pragma once
 
 #include <string>
@@ -20,7 +22,8 @@ struct keeprec {
     std::vector<int> reached;         // levels reached in this dungeon, ascending, 0 first
     std::vector<std::string> titles;  // one per level, "" where the dungeon names none
     bool unsaved = false;             // the game differs from the save on disk
-    bool warned = false;              // a failing write was reported
+    std::string savefailed;           // the save's last write or removal failed: the line said
+    std::string levelsfailed;         // the same for the levels reached
     bool takenup = false;             // the game was taken up from the save at start
     bool off = false;                 // a demo's own game: nothing is kept
 };
@@ -38,5 +41,9 @@ std::string reset(keeprec& k);
 std::string choose(keeprec& k, gamerec& g, int level);
 // Lists a level as reached and writes the list when it is new there.
 std::string reach(keeprec& k, int level);
+// Whether what this run tried to keep last is kept: false after a write (or a
+// removal) that failed and has not gone through since. The game then does not
+// end with status 0.
+bool kept(const keeprec& k);
 
 }  // namespace Keep

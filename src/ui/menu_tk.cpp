@@ -270,8 +270,7 @@ void loadsettings()
     st.settingsfile = Settings::path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     Settings::readresult r = Settings::read(st.settingsfile);
     if (!r.warning.empty()) {
-        std::fprintf(stderr, "%s\n", r.warning.c_str());
-        st.writewarned = true;  // one warning about the file is enough
+        std::fprintf(stderr, "%s\n", r.warning.c_str());  // what could not be read; a change not kept is said apart
     }
     const settingsrec& s = st.settings = r.settings;
     Tkapp::evalv({"set", "::lightingvar", onoff(s.lighting)});

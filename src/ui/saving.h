@@ -21,6 +21,10 @@ void saveoutcome(gameresult result);
 void forgetsave();
 // The Game menu's "Levels" cascade: the levels reached, by number and title.
 void addlevelsmenu(const std::string& gamemenu);
+// The game's exit status on the way out: 0, or 3 when what it last tried to
+// keep (the save, the levels reached) could not be written; the line that said
+// so came when it first failed.
+int exitstatus();
 // The window manager's close and SIGTERM, SIGHUP and SIGINT go the way of
 // Quit; a lost display keeps the game and ends it with status 1.
 void quitways();

@@ -65,6 +65,8 @@ void saveoutcome(gameresult result) { say(Keep::outcome(state().keep, *state().g
 
 void forgetsave() { say(Keep::reset(state().keep)); }
 
+int exitstatus() { return Keep::kept(state().keep) ? 0 : 3; }
+
 void addlevelsmenu(const std::string& gamemenu)
 {
     const keeprec& k = state().keep;

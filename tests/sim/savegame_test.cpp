@@ -671,24 +671,69 @@ TEST_F(Kept, ALevelChosenIsANewGameThereSavedAtOnce)
     EXPECT_EQ(contents(k.levelsfile), "level0\nlevel1\n");
 }
 
-TEST_F(Kept, AFailingWriteIsSaidOnceAndTheGameGoesOn)
+// A failing write is said when it is news: the first, one of another cause,
+// or the first after a write went through; the same again at the next pause
+// is not said again. Until what was tried last goes through, the game is not
+// kept (and the window ends with a status that says so).
+TEST_F(Kept, AFailingWriteIsSaidWhenItIsNews)
 {
     std::ofstream(dir / "afile") << "x";  // a file where the state folder would be made
     state = (dir / "afile").string();
     keeprec k = keep();
     const gamerec g = underway();
-    k.unsaved = true;
-    const std::string line = Keep::save(k, g);
-    EXPECT_NE(line.find("vesk: save " + k.savefile + ": its folder cannot be made"), std::string::npos) << line;
-    EXPECT_NE(line.find("the game is not kept"), std::string::npos) << line;
-    EXPECT_TRUE(k.unsaved);
-    EXPECT_EQ(Keep::save(k, g), "") << "once a run";
-    EXPECT_EQ(Keep::reach(k, 1), "");
-    EXPECT_EQ(contents(dir / "afile"), "x");
+    const std::string save = "vesk: save " + k.savefile + ": ";
+    const std::string levels = "vesk: levels reached " + k.levelsfile + ": ";
+    const std::string nofolder = "its folder cannot be made: Not a directory";
+    const struct {
+        const char* what;
+        std::function<std::string()> act;
+        std::string said;
+        bool kept;
+    } steps[] = {
+        {"no folder can be made", [&] { return Keep::save(k, g); }, save + nofolder + "; the game is not kept", false},
+        {"the same at the next pause", [&] { return Keep::save(k, g); }, "", false},
+        {"the levels list fails too", [&] { return Keep::reach(k, 1); }, levels + nofolder + "; they are not kept", false},
+        {"the folder can be made: the save and the list go through",
+         [&] {
+             fs::remove(dir / "afile");
+             return Keep::save(k, g);
+         },
+         "", true},
+        {"a directory in the save's place",
+         [&] {
+             fs::remove(k.savefile);
+             fs::create_directories(k.savefile);
+             return Keep::save(k, g);
+         },
+         save + "it cannot take the place of the old one: Is a directory; the game is not kept", false},
+        {"the same again", [&] { return Keep::save(k, g); }, "", false},
+        {"it goes", [&] {
+             fs::remove(k.savefile);
+             return Keep::save(k, g);
+         },
+         "", true},
+        {"the directory is back: said again",
+         [&] {
+             fs::remove(k.savefile);
+             fs::create_directories(k.savefile);
+             return Keep::save(k, g);
+         },
+         save + "it cannot take the place of the old one: Is a directory; the game is not kept", false},
+    };
+    for (const auto& step : steps) {
+        k.unsaved = true;
+        EXPECT_EQ(step.act(), step.said) << step.what;
+        EXPECT_EQ(Keep::kept(k), step.kept) << step.what;
+        EXPECT_EQ(k.unsaved, !step.kept) << step.what;
+    }
+    fs::remove_all(k.savefile);
+    EXPECT_EQ(contents(k.levelsfile), "level0\nlevel1\n") << "the list that failed went through with the save";
 
     keeprec none = Startup::keepfor(dungeon(2), nullptr, "relative/home", [](const std::string&) {});
     none.unsaved = true;
     EXPECT_NE(Keep::save(none, g).find("neither XDG_STATE_HOME nor HOME"), std::string::npos);
+    EXPECT_EQ(Keep::reach(none, 1), "") << "the same line for the list: said once";
+    EXPECT_FALSE(Keep::kept(none));
 }
 
 TEST_F(Kept, TheStateFolder)

@@ -41,6 +41,21 @@ levelrec load_level(const std::string& path)
     // The header's data length is 32 bits: nothing longer can be a level file.
     if (f.size > 20 + std::uint64_t{0xFFFFFFFFu})
         throw readerror("the file has " + std::to_string(f.size) + " bytes, more than a level file can hold");
+    // The header says how long its data is: a file of another length, or no
+    // level file at all, is refused before it is read whole (one of gigabytes
+    // would take that much memory first), as the decoder would refuse it.
+    unsigned char head[20];
+    auto be32 = [&head](int at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
+               head[at + 3];
+    };
+    if (f.size >= sizeof head && ::pread(f.fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head)) {
+        if (be32(0) != level_magic) throw readerror("wrong magic number");
+        const std::uint64_t length = be32(4);
+        if (length != f.size - 20)
+            throw readerror("the header announces " + std::to_string(length) + " data bytes, the file holds " +
+                            std::to_string(f.size - 20));
+    }
     std::size_t size = static_cast<std::size_t>(f.size);
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[size ? size : 1]);
     decode::hugepages(bytes.get(), size);

@@ -1,6 +1,8 @@
 // savegame_test.cpp -- the save: read back exactly, refused with its reason, carried on the same, kept safely on disk
 #include <gtest/gtest.h>
 
+#include <malloc.h>  // malloc_trim
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "levelsource.h"
 #include "guards/badguy.h"
 #include "base/digest.h"
 #include "demo/demo.h"
@@ -399,6 +402,52 @@ TEST(Savegame, TakenUpByTheWindowItGoesOnTheSame)
     EXPECT_GT(compared, 150);
 }
 
+// A save is refused unread when it is longer than any its dungeon can make:
+// the bound must hold for every level in any state play leaves, the longest
+// being everything fading at once, and stay near what such a save takes.
+TEST(Savegame, NoSaveIsLongerThanItsLevelsAllow)
+{
+    std::vector<levelrec> bundled;
+    for (const std::string& f : Levelsource::sourcefiles(std::string(VESK_TEST_DATA) + "/../../data/levels"))
+        bundled.push_back(Levelsource::compile(Levelsource::parsefile(f)));
+    ASSERT_GT(bundled.size(), 10u);
+    std::uint64_t biggest = 0, cap = 0;
+    for (levelrec& l : bundled) {
+        gamerec g;
+        g.vesk = Game::freshplayer(l);
+        g.levels.push_back(std::move(l));
+        const std::uint64_t fresh = Savegame::encode(g, somedungeon).size();
+        if (fresh > biggest) biggest = fresh, cap = Savegame::longest(g.levels);
+        EXPECT_LE(fresh, Savegame::longest(g.levels));
+    }
+    EXPECT_GT(biggest, 500000u) << "the city";
+    std::printf("the biggest bundled save: %llu bytes, its cap %llu\n", static_cast<unsigned long long>(biggest),
+                static_cast<unsigned long long>(cap));
+    // Everything fading: every cell, fixed and free object in its dm list, and
+    // guard kinds at their longest.
+    levelrec l = fixture::room(12, 5, 12);
+    for (int i = 0; i < 6; ++i) {
+        fixture::put_guard(l, 2.5 + i, 1.5, 3.5, 10.0 * i)->kind = -1 - i;
+        fixture::put_free(l, charge_kind, 2.5 + i, 1.1, 6.5);
+        fixture::put_fixed(l, i % 4, 2.5 + i, 1.5, 9.5);
+    }
+    l.startx = 5.5, l.starty = 1.306, l.startz = 8.5;
+    for (int x = 1; x < 11; ++x)
+        for (int y = 1; y < 4; ++y)
+            for (int z = 1; z < 11; ++z) {
+                cuberec& c = l.cubes[static_cast<std::size_t>(x + 12 * (y + 5 * z))];
+                c.dm = 0.5;
+                l.dmcubes.push_back(&c);
+            }
+    for (auto& o : l.fixedstore) o->dm = 0.5, l.dmfixed.push_back(o.get());
+    for (auto& o : l.freestore) o->dm = 0.5, l.dmfree.push_back(o.get());
+    Level::touchall(l);
+    const bytes longest = Levelwriter::encode_level(l);
+    ASSERT_NO_THROW(Level::decode_level(longest.data(), longest.size())) << "a state play can make";
+    EXPECT_LE(longest.size(), Levelwriter::longest(l));
+    EXPECT_GT(longest.size(), Levelwriter::longest(l) * 6 / 10) << "near it";
+}
+
 TEST(Savegame, TheDungeonsDigest)
 {
     const fs::path dir = fs::temp_directory_path() / ("vesk-digest-" + std::to_string(::getpid()));
@@ -619,6 +668,76 @@ TEST_F(Kept, WhatCannotBeUsedIsSetAsideWithOneLine)
     k.unsaved = true;
     EXPECT_EQ(Keep::save(k, underway()), "");
     EXPECT_EQ(contents(k.savefile), good);
+}
+
+// What is longer than anything the game writes is set aside unread, with its
+// length in the line; what the game writes is never refused for its length.
+TEST_F(Kept, WhatIsTooLongIsSetAsideUnread)
+{
+    keeprec k = keep();
+    const std::uint64_t longest = Savegame::longest(dungeon(2));
+    EXPECT_LT(longest, 100000u) << "a save of these small levels";
+    struct row {
+        std::string file, what, then;
+        std::uint64_t size, cap;
+    } rows[] = {
+        {k.savefile, "save", "the game starts afresh", 64u << 20, longest},
+        {k.savefile, "save", "the game starts afresh", longest + 1, longest},
+        {k.levelsfile, "levels reached", "the list starts again", Levellist::maxbytes + 1, Levellist::maxbytes},
+    };
+    for (const row& r : rows) {
+        said.clear();
+        { std::ofstream(r.file) << "vesk save 1\n"; }
+        fs::resize_file(r.file, r.size);  // sparse: nothing of it is on the disk
+        gamerec g = newgame();
+        if (r.what == "save") EXPECT_FALSE(takeup(k, g));
+        else EXPECT_EQ(keep().reached, std::vector<int>{0});
+        ASSERT_EQ(said.size(), 1u) << r.size;
+        EXPECT_EQ(said[0], "vesk: " + r.what + " " + r.file + ": the file has " + std::to_string(r.size) + " bytes, more than " +
+                               std::to_string(r.cap) + "; moved to " + r.file + ".aside-1, " + r.then);
+        EXPECT_EQ(fs::file_size(r.file + ".aside-1"), r.size);
+        fs::remove(r.file + ".aside-1");
+    }
+    // The list of a long dungeon's every level, as the game writes it.
+    std::vector<int> all(10000);
+    for (int l = 0; l < 10000; ++l) all[static_cast<std::size_t>(l)] = l;
+    std::ofstream(k.levelsfile) << Levellist::format(all);
+    said.clear();
+    EXPECT_EQ(keep().reached, (std::vector<int>{0, 1})) << "the levels this dungeon has";
+    EXPECT_TRUE(said.empty()) << said[0];
+    all.resize(Levellist::maxlevel + 1);
+    for (int l = 0; l <= Levellist::maxlevel; ++l) all[static_cast<std::size_t>(l)] = l;
+    EXPECT_EQ(Levellist::maxbytes, Levellist::format(all).size()) << "every level the reader takes, once";
+}
+
+// Out of memory while reading the save (a save near the longest a big level
+// makes, the memory nearly used up) is one more reason to set it aside: a start
+// that always ended there would lock the player out.
+TEST_F(Kept, NoMemoryToReadTheSaveSetsItAside)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own memory does not live under a limit";
+#else
+    keeprec k = keep();
+    gamerec g = newgame();
+    g.levels[0] = fixture::room(100, 6, 100);  // 60000 cells: saves of megabytes
+    const std::uint64_t size = Savegame::longest(g.levels) - 1;
+    ASSERT_GT(size, 2000000u);
+    { std::ofstream(k.savefile) << std::string(static_cast<std::size_t>(size), 'x'); }
+    auto start = [&] {
+        ::malloc_trim(0);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        const struct rlimit lim = {now + (256u << 10), now + (256u << 10)};
+        ::setrlimit(RLIMIT_AS, &lim);
+        const bool taken = takeup(k, g);
+        std::fprintf(stderr, "%s\n", said.empty() ? "nothing said" : said[0].c_str());
+        std::exit(taken || said.size() != 1 || Store::present(k.savefile) ? 1 : 0);
+    };
+    EXPECT_EXIT(start(), testing::ExitedWithCode(0),
+                "vesk: save " + k.savefile + ": there is not memory enough to read it; moved to " + k.savefile + ".aside-1");
+#endif
 }
 
 TEST_F(Kept, ANewGameRemovesTheSaveAndKeepsTheLevelsReached)

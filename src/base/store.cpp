@@ -2,6 +2,7 @@
 #include "base/store.h"
 
 #include <fcntl.h>  // renameat2, RENAME_NOREPLACE
+#include <sys/file.h>  // flock
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,37 @@ std::string parentof(const std::string& path)
 }
 
 }  // namespace
+
+lock take(const std::string& path, std::string& problem)
+{
+    std::error_code ec;
+    fs::create_directories(parentof(path), ec);
+    if (ec) {
+        problem = "its folder cannot be made: " + ec.message();
+        return {};
+    }
+    // Never through a link, never blocking on what is not a regular file.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        problem = failed("it cannot be made", errno);
+        return {};
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = "it is not a regular file";
+        return {};
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        problem = errno == EWOULDBLOCK ? "held" : failed("it cannot be locked", errno);
+        ::close(fd);
+        return {};
+    }
+    return lock(new int(fd), [](const int* p) {
+        ::close(*p);
+        delete p;
+    });
+}
 
 bool present(const std::string& path)
 {

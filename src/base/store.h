@@ -2,9 +2,18 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace Store {
+
+// A lock held by this process while any copy of it lives, and by nobody once
+// the process ends, however it ends (flock on a file of its own).
+using lock = std::shared_ptr<const int>;
+// Takes the lock at path, making the file (and its folder) when missing.
+// Returns it, or an empty one with why in `problem`: "held" when another
+// process holds it.
+lock take(const std::string& path, std::string& problem);
 
 // Whether anything at all is at path (a file, a directory, a pipe, a broken link).
 bool present(const std::string& path);

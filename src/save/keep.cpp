@@ -1,6 +1,11 @@
 // keep.cpp -- writing the save and the levels reached, removing the save when a new game is in place
 #include "save/keep.h"
 
+#include <algorithm>  // set_union
+#include <iterator>   // back_inserter
+#include <new>        // bad_alloc
+
+#include "base/regularfile.h"
 #include "base/store.h"
 #include "save/levellist.h"
 #include "save/savefile.h"
@@ -28,7 +33,19 @@ std::string nowhere(std::string& mine, const std::string& other)
 std::string writelist(keeprec& k)
 {
     if (k.levelsfile.empty()) return nowhere(k.levelsfailed, k.savefailed);
-    const std::string text = Levellist::format(k.reached);
+    // What another game (or another build of this one) listed stays listed.
+    std::vector<int> listed = k.reached, ondisk;
+    try {
+        std::vector<unsigned char> bytes;
+        std::string problem;
+        if (Store::present(k.levelsfile) && Regularfile::read(k.levelsfile, Levellist::maxbytes, bytes).empty() &&
+            Levellist::parse(std::string(bytes.begin(), bytes.end()), ondisk, problem)) {
+            listed.clear();
+            std::set_union(k.reached.begin(), k.reached.end(), ondisk.begin(), ondisk.end(), std::back_inserter(listed));
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    const std::string text = Levellist::format(listed);
     const std::string why = Store::write(k.levelsfile, text.data(), text.size());
     if (!why.empty())
         return failure(k.levelsfailed, k.savefailed, "vesk: levels reached " + k.levelsfile + ": " + why + "; they are not kept");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/store.h"
 #include "main/game.h"
 
 // Where this run keeps its game, and what it knows of it.
@@ -25,7 +26,9 @@ struct keeprec {
     std::string savefailed;           // the save's last write or removal failed: the line said
     std::string levelsfailed;         // the same for the levels reached
     bool takenup = false;             // the game was taken up from the save at start
-    bool off = false;                 // a demo's own game: nothing is kept
+    bool off = false;                 // a demo's own game, or a second game on the dungeon: nothing is kept
+    bool elsewhere = false;           // another game on this dungeon keeps it: its files are left alone
+    Store::lock lock;                 // held while this run keeps the dungeon's game
 };
 
 namespace Keep {
@@ -39,7 +42,8 @@ std::string outcome(keeprec& k, const gamerec& g, gameresult r);
 std::string reset(keeprec& k);
 // A new game at `level` (0 first) with a fresh player, listed and saved.
 std::string choose(keeprec& k, gamerec& g, int level);
-// Lists a level as reached and writes the list when it is new there.
+// Lists a level as reached and writes the list when it is new there, with
+// every level listed on disk meanwhile: the list only ever grows.
 std::string reach(keeprec& k, int level);
 // Whether what this run tried to keep last is kept: false after a write (or a
 // removal) that failed and has not gone through since. The game then does not

@@ -44,9 +44,12 @@ std::string here()
     return buf.data();
 }
 
-// The one line for a file that cannot be used, after it has been moved aside.
-std::string aside(const std::string& what, const std::string& path, const std::string& why, const std::string& then)
+// The one line for a file that cannot be used, after it has been moved aside;
+// a game that keeps nothing leaves it to the game that keeps the dungeon.
+std::string aside(const keeprec& k, const std::string& what, const std::string& path, const std::string& why,
+                  const std::string& then)
 {
+    if (k.elsewhere) return "vesk: " + what + " " + path + ": " + why + "; not used";
     std::string problem;
     const std::string to = Store::setaside(path, problem);
     if (to.empty()) return "vesk: " + what + " " + path + ": " + why + "; " + problem + ", and is not used";
@@ -75,6 +78,14 @@ keeprec keepfor(const std::vector<levelrec>& levels, const char* xdgstatehome, c
         const std::string stem = folder + "/" + Savefile::stem(here());
         k.savefile = stem + ".save";
         k.levelsfile = stem + ".levels";
+        // One game keeps a dungeon at a time; a second one on it would write
+        // over what the first keeps. It plays, and keeps nothing.
+        std::string problem;
+        k.lock = Store::take(stem + ".lock", problem);
+        if (problem == "held") {
+            k.off = k.elsewhere = true;
+            say("vesk: another game on this dungeon is keeping it; this one plays without keeping anything");
+        }
     }
     if (!k.levelsfile.empty() && Store::present(k.levelsfile)) {
         std::vector<int> reached;
@@ -88,7 +99,7 @@ keeprec keepfor(const std::vector<levelrec>& levels, const char* xdgstatehome, c
             for (int l : reached)
                 if (l < n) k.reached.push_back(l);
         } else {
-            say(aside("levels reached", k.levelsfile, why, "the list starts again"));
+            say(aside(k, "levels reached", k.levelsfile, why, "the list starts again"));
         }
     }
     Levellist::add(k.reached, 0);
@@ -111,7 +122,7 @@ bool takeup(keeprec& k, gamerec& g, bool use, const std::function<void(const std
         return std::string();
     });
     if (!why.empty()) {
-        say(aside("save", k.savefile, why, "the game starts afresh"));
+        say(aside(k, "save", k.savefile, why, "the game starts afresh"));
         return false;
     }
     if (!use) return false;  // a level was asked for: the save stays until this game replaces it

@@ -549,9 +549,12 @@ protected:
         fs::current_path(old);
         fs::remove_all(dir);
     }
+    // What a run keeps, as a run that has ended: the dungeon's lock let go.
     keeprec keep()
     {
-        return Startup::keepfor(dungeon(2), state.c_str(), nullptr, [this](const std::string& l) { said.push_back(l); });
+        keeprec k = Startup::keepfor(dungeon(2), state.c_str(), nullptr, [this](const std::string& l) { said.push_back(l); });
+        k.lock.reset();
+        return k;
     }
     // A new game on the dungeon's levels, as start-up has it before the save.
     static gamerec newgame()
@@ -855,6 +858,56 @@ TEST_F(Kept, AFailingWriteIsSaidWhenItIsNews)
     EXPECT_FALSE(Keep::kept(none));
 }
 
+// One game keeps a dungeon at a time: a second one started on it meanwhile
+// takes up what is kept and plays, but writes, sets aside and removes nothing,
+// and says so once. The levels list only grows, whoever else wrote it.
+TEST_F(Kept, ASecondGameOnTheDungeonKeepsNothing)
+{
+    auto run = [this] { return Startup::keepfor(dungeon(2), state.c_str(), nullptr, [this](const std::string& l) { said.push_back(l); }); };
+    keeprec first = run();
+    EXPECT_FALSE(first.off);
+    first.unsaved = true;
+    ASSERT_EQ(Keep::save(first, underway()), "");
+    const std::string kept = contents(first.savefile);
+    ASSERT_TRUE(said.empty());
+
+    keeprec second = run();
+    ASSERT_EQ(said, std::vector<std::string>{"vesk: another game on this dungeon is keeping it; this one plays without keeping anything"});
+    EXPECT_TRUE(second.off);
+    gamerec g = newgame();
+    EXPECT_TRUE(takeup(second, g)) << "it plays where the game was kept";
+    second.unsaved = true;
+    g.vesk.box.x += 0.5;
+    EXPECT_EQ(Keep::save(second, g), "");
+    EXPECT_EQ(Keep::reach(second, 1), "");
+    EXPECT_EQ(Keep::reset(second), "");
+    EXPECT_EQ(contents(first.savefile), kept) << "written over by nothing, removed by nothing";
+    EXPECT_FALSE(fs::exists(first.levelsfile));
+    // What it cannot use, it leaves for the game that keeps the dungeon.
+    std::ofstream(first.savefile, std::ios::binary) << "damaged";
+    said.clear();
+    gamerec g2 = newgame();
+    EXPECT_FALSE(takeup(second, g2));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].substr(0, said[0].find(':', 12) + 1), "vesk: save " + first.savefile + ":");
+    EXPECT_EQ(said[0].substr(said[0].size() - 10), "; not used") << said[0];
+    EXPECT_EQ(contents(first.savefile), "damaged");
+    EXPECT_FALSE(fs::exists(first.savefile + ".aside-1"));
+
+    // The first ends; the next game keeps the dungeon again.
+    first = {};
+    second = {};
+    said.clear();
+    keeprec third = run();
+    EXPECT_FALSE(third.off);
+    EXPECT_TRUE(said.empty());
+
+    // Another game's list, or a longer build's, stays listed when this one adds a level.
+    std::ofstream(third.levelsfile) << "level0\nlevel2\nlevel7\n";
+    EXPECT_EQ(Keep::reach(third, 1), "");
+    EXPECT_EQ(contents(third.levelsfile), "level0\nlevel1\nlevel2\nlevel7\n");
+}
+
 TEST_F(Kept, TheStateFolder)
 {
     EXPECT_EQ(Savefile::folder("/x/state", "/home/v"), "/x/state/vesk");
@@ -887,6 +940,7 @@ TEST_F(Kept, StartingAtALevelAskedFor)
     EXPECT_EQ(contents(k.savefile), saved) << "the save is left until this game replaces it";
 
     fs::current_path(dir);
+    k2.lock.reset();  // that run has ended
     keeprec k3;
     gamerec g3 = Startup::begin(Startup::parseargs({"Dungeon"}), k3, [this](const std::string& l) { said.push_back(l); });
     EXPECT_EQ(Savegame::encode(g3, k3.dungeon), bytes(saved.begin(), saved.end())) << "without --level, the save";

@@ -1,8 +1,11 @@
 # test_keeping.sh -- what the ways out keep: Ctrl-C (SIGINT) in play and a display server that
-# dies under a walking game come back where the last frame left him; the window names its
-# process (_NET_WM_PID, WM_CLIENT_MACHINE), so `xdotool search --pid` finds it
+# dies under a walking game come back where the last frame left him; two games on one dungeon:
+# the second plays, keeps nothing and says so once, and the first's save stands; the window
+# names its process (_NET_WM_PID, WM_CLIENT_MACHINE), so `xdotool search --pid` finds it
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
+B_PID=
+trap '[ -n "$B_PID" ] && ui_stop_pid "$B_PID"; ui_cleanup' EXIT
 ui_start_xvfb
 ui_fixture_dungeon
 SAVES=$XDG_STATE_HOME/vesk
@@ -58,4 +61,40 @@ ui_start_xvfb
 start
 ui_check "display lost in play: back where the last frame left him ($last)" [ "$(where 'menu Start')" = "$last" ]
 
+# --- two games on one dungeon: the first walks and pauses (kept), a second starts on it
+walk
+DISPLAY=$UI_INPUT xdotool keyup w
+ui_key Escape
+ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
+first=$(where ' pause ')
+cp "$(the_save)" "$UI_TMP/first.save"
+A_PID=$UI_GAME_PID A_WIN=$UI_WIN A_ERR=$UI_GAME_ERR
+VESK_TRACE=1 "$UI_BUILD/vesk" "$UI_DUNGEON" >"$UI_TMP/second.out" 2>"$UI_TMP/second.err" &
+B_PID=$!
+ui_wait_for 20 eval '[ -n "$(xdotool search --pid "$B_PID" 2>/dev/null)" ]' || ui_fail "the second game's window"
+UI_WIN=$(xdotool search --pid "$B_PID" 2>/dev/null | head -n 1) UI_GAME_ERR=$UI_TMP/second.err
+ui_wait_for 10 ui_window_is 800 600 "$UI_WIN"
+ui_focus "$UI_WIN"
+ui_check "the second says once that it keeps nothing: $(others)" \
+    [ "$(others)" = "vesk: another game on this dungeon is keeping it; this one plays without keeping anything" ]
+ui_check "it starts where the first was kept ($first)" [ "$(where 'menu Start')" = "$first" ]
+walk
+DISPLAY=$UI_INPUT xdotool keyup w
+ui_key Escape
+ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
+ui_check "it plays ($(where ' pause '))" [ "$(where ' pause ')" != "$first" ]
+ui_menu 0 2
+ui_wait_exit "$B_PID" 15
+ui_check "the second quits with status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
+B_PID=
+ui_check "and still that one line" [ "$(others | wc -l)" = 1 ]
+ui_check "the first's save stands, byte for byte" cmp -s "$UI_TMP/first.save" "$(the_save)"
+UI_WIN=$A_WIN UI_GAME_ERR=$A_ERR
+ui_menu 0 2
+ui_wait_exit "$A_PID" 15
+ui_check "the first quits with status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
+UI_GAME_PID=
+start
+ui_check "the next start is where the first left him ($first)" [ "$(where 'menu Start')" = "$first" ]
+ui_check "and keeps again: nothing said" [ -z "$(others)" ]
 ui_finish

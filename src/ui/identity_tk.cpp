@@ -6,8 +6,6 @@
 #include <X11/Xutil.h>  // XSetWMClientMachine
 #include <unistd.h>
 
-#include <string>
-
 #include "ui/tkapp.h"
 
 namespace Identity {
@@ -19,10 +17,14 @@ void set()
     Tk_Window top = Tkapp::top();
     if (!top) return;
     Display* d = Tk_Display(top);
-    // The wrapper is the window the window manager frames and reads; it exists once "." is mapped.
-    Tkapp::evalv({"wm", "frame", "."});
-    const Window wrapper = std::stoul(Tcl_GetStringResult(Tkapp::interp()), nullptr, 0);
-    if (wrapper == None) return;
+    // The wrapper Tk puts round "." is what a window manager frames and reads
+    // (`wm frame` names the manager's frame, or "." itself without one); it
+    // exists once "." is mapped.
+    Window root = None, wrapper = None, *children = nullptr;
+    unsigned int n = 0;
+    if (Tk_WindowId(top) == None || !XQueryTree(d, Tk_WindowId(top), &root, &wrapper, &children, &n)) return;
+    if (children) XFree(children);
+    if (wrapper == None || wrapper == root) return;
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) == 0 && host[0]) {
         XTextProperty text;

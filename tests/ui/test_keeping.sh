@@ -29,8 +29,8 @@ walk()
 
 # --- the window names its process and machine
 start
-ui_check "xdotool search --pid finds the game's window" eval \
-    'xdotool search --pid "$UI_GAME_PID" 2>/dev/null | grep -qx "$UI_WIN"'
+ui_check "xdotool search --pid finds the game's window, and only it" ui_wait_for 5 eval \
+    '[ "$(xdotool search --pid "$UI_GAME_PID" 2>/dev/null)" = "$UI_WIN" ]'
 ui_check "WM_CLIENT_MACHINE is this machine ($(hostname))" eval \
     'xprop -id "$UI_WIN" WM_CLIENT_MACHINE | grep -qF "\"$(hostname)\""'
 fresh=$(where 'menu Start')

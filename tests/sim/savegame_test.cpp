@@ -286,6 +286,25 @@ TEST(Savegame, WhatItTakesPlays)
     }
 }
 
+// Where the eye is drawn, as bits.
+std::uint64_t eyeof(const gamerec& g)
+{
+    const veskrec d = Game::drawnplayer(g);
+    return Digest::bytes(&d.box, sizeof d.box);
+}
+
+// A new game on level 1 of two at the steady pace, the guards' generator at its start.
+gamerec steadystart()
+{
+    gamerec g;
+    g.levels = dungeon(2);
+    g.vesk = Game::freshplayer(g.levels[0]);
+    g.pace.steady = true;
+    Game::settle(g);
+    Badguy::setdraws(0);
+    return g;
+}
+
 // At the steady pace the world moves in whole steps and the rest of a tick
 // waits; a game carried on from a save made after any tick must see the same
 // ticks play the same steps, and draw the eye at the same place.
@@ -303,16 +322,8 @@ TEST(Savegame, CarriedOnAtTheSteadyPaceItGoesOnTheSame)
         if (tick == 80) Vesk::movemouse(g.vesk, 400, -100);
         if (tick == 120) Vesk::movemouse(g.vesk, -650, 0);
     };
-    auto seen = [](const gamerec& g) {  // where the eye is drawn
-        const veskrec d = Game::drawnplayer(g);
-        return Digest::bytes(&d.box, sizeof d.box);
-    };
-    gamerec g;
-    g.levels = dungeon(2);
-    g.vesk = Game::freshplayer(g.levels[0]);
-    g.pace.steady = true;
-    Game::settle(g);
-    Badguy::setdraws(0);
+    auto seen = eyeof;
+    gamerec g = steadystart();
     std::vector<bytes> saves;
     std::vector<std::uint64_t> eyes;
     int takenfading = 0;
@@ -353,18 +364,10 @@ TEST(Savegame, TakenUpByTheWindowItGoesOnTheSame)
         if (tick % 30 == 2) Vesk::startfwd(g.vesk);
         if (tick % 30 == 12) Vesk::movemouse(g.vesk, 300, -40);
     };
-    auto seen = [](const gamerec& g) {
-        const veskrec d = Game::drawnplayer(g);
-        return Digest::bytes(&d.box, sizeof d.box);
-    };
+    auto seen = eyeof;
     int compared = 0, leftovers = 0;
     for (std::size_t m : {std::size_t{9}, std::size_t{17}, std::size_t{41}, std::size_t{66}}) {
-        gamerec g;
-        g.levels = dungeon(2);
-        g.vesk = Game::freshplayer(g.levels[0]);
-        g.pace.steady = true;
-        Game::settle(g);
-        Badguy::setdraws(0);
+        gamerec g = steadystart();
         for (std::size_t i = 0; i <= m; ++i) {
             input(g, i);
             Game::advance(g, ticks[i]);
@@ -806,6 +809,12 @@ TEST_F(Kept, AFailingWriteIsSaidWhenItIsNews)
     const std::string save = "vesk: save " + k.savefile + ": ";
     const std::string levels = "vesk: levels reached " + k.levelsfile + ": ";
     const std::string nofolder = "its folder cannot be made: Not a directory";
+    const auto directory = [&] {
+        fs::remove(k.savefile);
+        fs::create_directories(k.savefile);
+        return Keep::save(k, g);
+    };
+    const std::string indirectory = save + "it cannot take the place of the old one: Is a directory; the game is not kept";
     const struct {
         const char* what;
         std::function<std::string()> act;
@@ -821,26 +830,14 @@ TEST_F(Kept, AFailingWriteIsSaidWhenItIsNews)
              return Keep::save(k, g);
          },
          "", true},
-        {"a directory in the save's place",
-         [&] {
-             fs::remove(k.savefile);
-             fs::create_directories(k.savefile);
-             return Keep::save(k, g);
-         },
-         save + "it cannot take the place of the old one: Is a directory; the game is not kept", false},
+        {"a directory in the save's place", directory, indirectory, false},
         {"the same again", [&] { return Keep::save(k, g); }, "", false},
         {"it goes", [&] {
              fs::remove(k.savefile);
              return Keep::save(k, g);
          },
          "", true},
-        {"the directory is back: said again",
-         [&] {
-             fs::remove(k.savefile);
-             fs::create_directories(k.savefile);
-             return Keep::save(k, g);
-         },
-         save + "it cannot take the place of the old one: Is a directory; the game is not kept", false},
+        {"the directory is back: said again", directory, indirectory, false},
     };
     for (const auto& step : steps) {
         k.unsaved = true;

@@ -10,12 +10,6 @@ ui_start_xvfb
 ui_fixture_dungeon
 SAVES=$XDG_STATE_HOME/vesk
 
-where()
-{
-    local v out=
-    for v in x y z heading pitch charge; do out="$out $(ui_trace_value "$v" "$1")"; done
-    echo "${out# }"
-}
 others() { grep -av '^vesk-trace: ' "${1:-$UI_GAME_ERR}"; }
 the_save() { ls "$SAVES"/*.save 2>/dev/null; }
 start() { VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts"; ui_finish; }; }
@@ -33,7 +27,7 @@ ui_check "xdotool search --pid finds the game's window, and only it" ui_wait_for
     '[ "$(xdotool search --pid "$UI_GAME_PID" 2>/dev/null)" = "$UI_WIN" ]'
 ui_check "WM_CLIENT_MACHINE is this machine ($(hostname))" eval \
     'xprop -id "$UI_WIN" WM_CLIENT_MACHINE | grep -qF "\"$(hostname)\""'
-fresh=$(where 'menu Start')
+fresh=$(ui_trace_where 'menu Start')
 
 # --- Ctrl-C in play: kept as SIGTERM keeps it, status 0
 walk
@@ -42,10 +36,10 @@ ui_wait_exit "$UI_GAME_PID" 15
 DISPLAY=$UI_INPUT xdotool keyup w
 ui_check "SIGINT: exit status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
 UI_GAME_PID=
-last=$(where ' frame ')
+last=$(ui_trace_where ' frame ')
 ui_check "he walked ($fresh -> $last)" [ "$last" != "$fresh" ]
 start
-ui_check "SIGINT in play: back where the last frame left him ($last)" [ "$(where 'menu Start')" = "$last" ]
+ui_check "SIGINT in play: back where the last frame left him ($last)" [ "$(ui_trace_where 'menu Start')" = "$last" ]
 
 # --- the display server dies under a walking game: kept, one line, status 1
 walk
@@ -56,17 +50,17 @@ ui_wait_exit "$UI_GAME_PID" 15
 ui_check "display lost: exit status 1 (got $UI_STATUS)" [ "$UI_STATUS" = 1 ]
 UI_GAME_PID=
 ui_check "display lost: one line: $(others)" [ "$(others)" = "vesk: the connection to the display was lost" ]
-last=$(where ' frame ')
+last=$(ui_trace_where ' frame ')
 ui_start_xvfb
 start
-ui_check "display lost in play: back where the last frame left him ($last)" [ "$(where 'menu Start')" = "$last" ]
+ui_check "display lost in play: back where the last frame left him ($last)" [ "$(ui_trace_where 'menu Start')" = "$last" ]
 
 # --- two games on one dungeon: the first walks and pauses (kept), a second starts on it
 walk
 DISPLAY=$UI_INPUT xdotool keyup w
 ui_key Escape
 ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
-first=$(where ' pause ')
+first=$(ui_trace_where ' pause ')
 cp "$(the_save)" "$UI_TMP/first.save"
 A_PID=$UI_GAME_PID A_WIN=$UI_WIN A_ERR=$UI_GAME_ERR
 VESK_TRACE=1 "$UI_BUILD/vesk" "$UI_DUNGEON" >"$UI_TMP/second.out" 2>"$UI_TMP/second.err" &
@@ -77,12 +71,12 @@ ui_wait_for 10 ui_window_is 800 600 "$UI_WIN"
 ui_focus "$UI_WIN"
 ui_check "the second says once that it keeps nothing: $(others)" \
     [ "$(others)" = "vesk: another game on this dungeon is keeping it; this one plays without keeping anything" ]
-ui_check "it starts where the first was kept ($first)" [ "$(where 'menu Start')" = "$first" ]
+ui_check "it starts where the first was kept ($first)" [ "$(ui_trace_where 'menu Start')" = "$first" ]
 walk
 DISPLAY=$UI_INPUT xdotool keyup w
 ui_key Escape
 ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
-ui_check "it plays ($(where ' pause '))" [ "$(where ' pause ')" != "$first" ]
+ui_check "it plays ($(ui_trace_where ' pause '))" [ "$(ui_trace_where ' pause ')" != "$first" ]
 ui_menu 0 2
 ui_wait_exit "$B_PID" 15
 ui_check "the second quits with status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
@@ -95,6 +89,6 @@ ui_wait_exit "$A_PID" 15
 ui_check "the first quits with status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
 UI_GAME_PID=
 start
-ui_check "the next start is where the first left him ($first)" [ "$(where 'menu Start')" = "$first" ]
+ui_check "the next start is where the first left him ($first)" [ "$(ui_trace_where 'menu Start')" = "$first" ]
 ui_check "and keeps again: nothing said" [ -z "$(others)" ]
 ui_finish

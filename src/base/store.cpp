@@ -2,6 +2,7 @@
 #include "base/store.h"
 
 #include <fcntl.h>  // renameat2, RENAME_NOREPLACE
+#include <sys/file.h>  // flock
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,19 @@ void syncfolder(const std::string& dir)
     ::close(fd);
 }
 
+// What is in the way of a file to be made: never a regular file of ours.
+std::string kindof(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "something that came and went";
+    return S_ISLNK(st.st_mode)    ? "a symbolic link"
+           : S_ISDIR(st.st_mode)  ? "a directory"
+           : S_ISFIFO(st.st_mode) ? "a named pipe"
+           : S_ISSOCK(st.st_mode) ? "a socket"
+           : S_ISREG(st.st_mode)  ? "a file put there meanwhile"
+                                  : "a device";
+}
+
 std::string parentof(const std::string& path)
 {
     const fs::path p = fs::path(path).parent_path();
@@ -36,6 +50,37 @@ std::string parentof(const std::string& path)
 }
 
 }  // namespace
+
+lock take(const std::string& path, std::string& problem)
+{
+    std::error_code ec;
+    fs::create_directories(parentof(path), ec);
+    if (ec) {
+        problem = "its folder cannot be made: " + ec.message();
+        return {};
+    }
+    // Never through a link, never blocking on what is not a regular file.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        problem = failed("it cannot be made", errno);
+        return {};
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = "it is not a regular file";
+        return {};
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        problem = errno == EWOULDBLOCK ? "held" : failed("it cannot be locked", errno);
+        ::close(fd);
+        return {};
+    }
+    return lock(new int(fd), [](const int* p) {
+        ::close(*p);
+        delete p;
+    });
+}
 
 bool present(const std::string& path)
 {
@@ -50,10 +95,22 @@ std::string write(const std::string& path, const void* data, std::size_t size)
     fs::create_directories(dir, ec);
     if (ec) return "its folder cannot be made: " + ec.message();
     const std::string fresh = path + ".new";
-    const std::string why = Regularfile::write(fresh, data, size, true);
+    // A regular file there is one a crash left half written (or a hard link put
+    // there; taking its name away leaves what it links to alone). Anything else
+    // there stays, and the new file is never made through it: it must be new.
+    struct stat st;
+    if (::lstat(fresh.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(fresh.c_str());
+    Regularfile::file f;
+    f.fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (f.fd < 0) {
+        if (errno == EEXIST) return "cannot be written: " + fresh + " is in the way: " + kindof(fresh);
+        return failed("cannot be written", errno);
+    }
+    std::string why = Regularfile::writeall(f, data, size);
+    if (why.empty() && ::fsync(f.fd) != 0) why = failed("cannot be written to the disk", errno);
+    if (why.empty() && ::close(f.release()) != 0) why = failed("cannot be written", errno);
     if (!why.empty()) {
-        struct stat st;
-        if (::lstat(fresh.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(fresh.c_str());
+        ::unlink(fresh.c_str());  // ours: made new above
         return why;
     }
     if (::rename(fresh.c_str(), path.c_str()) != 0) {

@@ -8,6 +8,7 @@
 #include "main/game.h"
 #include "save/takeup.h"
 #include "sound/sound.h"
+#include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     // The window comes first: without a display nothing else is worth trying.
     Ui::init(argc > 0 ? argv[0] : "vesk");
+    int status = 0;
     Tkapp::guarded([&] {
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
@@ -32,10 +34,11 @@ int main(int argc, char** argv)
         });
         Ui::startup(game, std::move(keep));
         Ui::mainloop();
+        status = Ui::exitstatus();
         Ui::enddemo(game);
         Sound::close();  // a recording's length is written when the device closes
     });
     std::fflush(stdout);
     std::fflush(stderr);
-    return 0;
+    return status;
 }

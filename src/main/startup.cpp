@@ -70,4 +70,11 @@ gamerec newgame(const argsrec& a, const std::function<void(const std::string&)>&
     return g;
 }
 
+void inwindow(gamerec& g, bool steadypace)
+{
+    g.vesk.movestate = movestate::still;
+    g.vesk.jumping = false;
+    if (g.pace.steady != steadypace) Game::setpace(g, steadypace);
+}
+
 }  // namespace Startup

@@ -32,4 +32,10 @@ argsrec parseargs(const std::vector<std::string>& args);
 // line to `say` and exit status 1.
 gamerec newgame(const argsrec& a, const std::function<void(const std::string&)>& say);
 
+// The game as the window starts on it: paused with no key held, as a pause
+// leaves it (a game kept while keys were down starts so), at the steady pace
+// or not as the settings say. A game taken up at the pace it was kept at keeps
+// what the pace had waiting and where the eye was, so it goes on bit for bit.
+void inwindow(gamerec& g, bool steadypace);
+
 }  // namespace Startup

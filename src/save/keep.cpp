@@ -1,8 +1,13 @@
 // keep.cpp -- writing the save and the levels reached, removing the save when a new game is in place
 #include "save/keep.h"
 
-#include "save/levellist.h"
+#include <algorithm>  // set_union
+#include <iterator>   // back_inserter
+#include <new>        // bad_alloc
+
+#include "base/regularfile.h"
 #include "base/store.h"
+#include "save/levellist.h"
 #include "save/savefile.h"
 #include "save/savegame.h"
 
@@ -10,17 +15,42 @@ namespace Keep {
 
 namespace {
 
-// Failing writes are said once a run: the player has heard it, and the game goes on.
-std::string once(keeprec& k, const std::string& line)
+// A failure is said when it is news to the player: not when the same line was
+// the last said about this file or the other, with nothing gone through since.
+std::string failure(std::string& mine, const std::string& other, const std::string& line)
 {
-    if (line.empty() || k.warned) return "";
-    k.warned = true;
-    return line;
+    const bool said = line == mine || line == other;
+    mine = line;
+    return said ? "" : line;
 }
 
-std::string nowhere(keeprec& k)
+std::string nowhere(std::string& mine, const std::string& other)
 {
-    return once(k, "vesk: the game cannot be kept: neither XDG_STATE_HOME nor HOME is set to a full path");
+    return failure(mine, other, "vesk: the game cannot be kept: neither XDG_STATE_HOME nor HOME is set to a full path");
+}
+
+// The levels reached as the file on disk, written.
+std::string writelist(keeprec& k)
+{
+    if (k.levelsfile.empty()) return nowhere(k.levelsfailed, k.savefailed);
+    // What another game (or another build of this one) listed stays listed.
+    std::vector<int> listed = k.reached, ondisk;
+    try {
+        std::vector<unsigned char> bytes;
+        std::string problem;
+        if (Store::present(k.levelsfile) && Regularfile::read(k.levelsfile, Levellist::maxbytes, bytes).empty() &&
+            Levellist::parse(std::string(bytes.begin(), bytes.end()), ondisk, problem)) {
+            listed.clear();
+            std::set_union(k.reached.begin(), k.reached.end(), ondisk.begin(), ondisk.end(), std::back_inserter(listed));
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    const std::string text = Levellist::format(listed);
+    const std::string why = Store::write(k.levelsfile, text.data(), text.size());
+    if (!why.empty())
+        return failure(k.levelsfailed, k.savefailed, "vesk: levels reached " + k.levelsfile + ": " + why + "; they are not kept");
+    k.levelsfailed.clear();
+    return "";
 }
 
 }  // namespace
@@ -28,22 +58,19 @@ std::string nowhere(keeprec& k)
 std::string save(keeprec& k, const gamerec& g)
 {
     if (!k.unsaved || k.off) return "";
-    if (k.savefile.empty()) return nowhere(k);
+    if (k.savefile.empty()) return nowhere(k.savefailed, k.levelsfailed);
     const std::vector<unsigned char> bytes = Savegame::encode(g, k.dungeon);
     const std::string why = Store::write(k.savefile, bytes.data(), bytes.size());
-    if (!why.empty()) return once(k, "vesk: save " + k.savefile + ": " + why + "; the game is not kept");
+    if (!why.empty()) return failure(k.savefailed, k.levelsfailed, "vesk: save " + k.savefile + ": " + why + "; the game is not kept");
     k.unsaved = false;
-    return "";
+    k.savefailed.clear();
+    return k.levelsfailed.empty() ? "" : writelist(k);  // a list that failed before, now it may go through
 }
 
 std::string reach(keeprec& k, int level)
 {
     if (k.off || !Levellist::add(k.reached, level)) return "";
-    if (k.levelsfile.empty()) return nowhere(k);
-    const std::string text = Levellist::format(k.reached);
-    const std::string why = Store::write(k.levelsfile, text.data(), text.size());
-    if (!why.empty()) return once(k, "vesk: levels reached " + k.levelsfile + ": " + why + "; they are not kept");
-    return "";
+    return writelist(k);
 }
 
 std::string reset(keeprec& k)
@@ -51,7 +78,9 @@ std::string reset(keeprec& k)
     k.unsaved = false;
     if (k.off || k.savefile.empty()) return "";
     const std::string why = Store::remove(k.savefile);
-    if (!why.empty()) return once(k, "vesk: save " + k.savefile + ": " + why + "; the next start takes it up again");
+    if (!why.empty())
+        return failure(k.savefailed, k.levelsfailed, "vesk: save " + k.savefile + ": " + why + "; the next start takes it up again");
+    k.savefailed.clear();
     return "";
 }
 
@@ -73,5 +102,7 @@ std::string choose(keeprec& k, gamerec& g, int level)
     const std::string saved = save(k, g);
     return listed.empty() ? saved : listed;
 }
+
+bool kept(const keeprec& k) { return k.savefailed.empty() && k.levelsfailed.empty(); }
 
 }  // namespace Keep

@@ -4,12 +4,15 @@
 // outcome box) and when the game is quit in the middle of a game, if the game
 // has changed since the save on disk; a win, a loss and Reset put a new game in
 // place and remove it. Every function returns the line to print on standard
-// error, or "" when there is nothing to say; a failing write is said once a run.
+// error, or "" when there is nothing to say. A failure is said when it is new:
+// the first, one of another cause, or the first after a write went through;
+// the same failure again at the next pause is not said again.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "base/store.h"
 #include "main/game.h"
 
 // Where this run keeps its game, and what it knows of it.
@@ -20,9 +23,12 @@ struct keeprec {
     std::vector<int> reached;         // levels reached in this dungeon, ascending, 0 first
     std::vector<std::string> titles;  // one per level, "" where the dungeon names none
     bool unsaved = false;             // the game differs from the save on disk
-    bool warned = false;              // a failing write was reported
+    std::string savefailed;           // the save's last write or removal failed: the line said
+    std::string levelsfailed;         // the same for the levels reached
     bool takenup = false;             // the game was taken up from the save at start
-    bool off = false;                 // a demo's own game: nothing is kept
+    bool off = false;                 // a demo's own game, or a second game on the dungeon: nothing is kept
+    bool elsewhere = false;           // another game on this dungeon keeps it: its files are left alone
+    Store::lock lock;                 // held while this run keeps the dungeon's game
 };
 
 namespace Keep {
@@ -36,7 +42,12 @@ std::string outcome(keeprec& k, const gamerec& g, gameresult r);
 std::string reset(keeprec& k);
 // A new game at `level` (0 first) with a fresh player, listed and saved.
 std::string choose(keeprec& k, gamerec& g, int level);
-// Lists a level as reached and writes the list when it is new there.
+// Lists a level as reached and writes the list when it is new there, with
+// every level listed on disk meanwhile: the list only ever grows.
 std::string reach(keeprec& k, int level);
+// Whether what this run tried to keep last is kept: false after a write (or a
+// removal) that failed and has not gone through since. The game then does not
+// end with status 0.
+bool kept(const keeprec& k);
 
 }  // namespace Keep

@@ -14,7 +14,7 @@ int levelnumber(const std::string& word)
     const std::string n = word.substr(5);
     if (n.find_first_not_of("0123456789") != std::string::npos || (n.size() > 1 && n[0] == '0')) return -1;
     const long v = std::stol(n);
-    return v <= 1000000 ? static_cast<int>(v) : -1;
+    return v <= maxlevel ? static_cast<int>(v) : -1;
 }
 
 std::vector<std::string> lines(const std::string& text)

@@ -7,10 +7,24 @@
 // file, which `vesk-dungeon build` writes: "levelN TITLE" lines.
 #pragma once
 
+#include <algorithm>  // min
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Levellist {
+
+// The highest level number a list may name (level0 is the first).
+constexpr int maxlevel = 1000000;
+// The longest list the reader takes: every level up to maxlevel once, as
+// format writes it (12 MB). A longer file is no list of ours, and is refused
+// before it is read.
+constexpr std::uint64_t maxbytes = []() {
+    std::uint64_t bytes = 0;  // "level", the digits and a newline, by the numbers of each length
+    for (std::uint64_t from = 0, to = 10, digits = 1; from <= maxlevel; from = to, to *= 10, ++digits)
+        bytes += (std::min<std::uint64_t>(to, maxlevel + 1) - from) * (6 + digits);
+    return bytes;
+}();
 
 // The text of the levels-reached file.
 std::string format(const std::vector<int>& reached);

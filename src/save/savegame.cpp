@@ -102,6 +102,13 @@ void checkplayer(const veskrec& v, const levelrec& l)
 
 }  // namespace
 
+std::uint64_t longest(const std::vector<levelrec>& levels)
+{
+    std::uint64_t level = 0;
+    for (const levelrec& l : levels) level = std::max(level, Levelwriter::longest(l));
+    return 8 * std::uint64_t{maxline} + level;  // seven lines before the data, its newline, the check
+}
+
 std::vector<unsigned char> encode(const gamerec& g, const std::string& dungeon)
 {
     const veskrec& v = g.vesk;

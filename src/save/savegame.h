@@ -53,6 +53,12 @@ constexpr const char* firstline = "vesk save 1";
 // start for longer than anyone waits.
 constexpr std::uint64_t maxdraws = 500000000ull;
 
+// The longest save a game on these levels (a dungeon's, fresh) can make: its
+// text lines at their longest and the longest level file any of them can
+// become (Levelwriter::longest). Anything longer is no save of the dungeon,
+// and is refused before it is read.
+std::uint64_t longest(const std::vector<levelrec>& levels);
+
 std::vector<unsigned char> encode(const gamerec& g, const std::string& dungeon);
 // Reads and checks a save: the level by the level reader's rules, the player
 // and the pace within what play leaves. Throws unreadable.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <new>  // bad_alloc
 
 #include "base/regularfile.h"
 #include "base/store.h"
@@ -16,9 +17,22 @@ namespace Startup {
 
 namespace {
 
-// A level file's length bound, and some room for the lines around it.
-constexpr std::uint64_t maxsave = 20 + std::uint64_t{0xFFFFFFFFu} + 4096;
-constexpr std::uint64_t maxsmall = 64 * 1024;
+constexpr std::uint64_t maxtitles = 64 * 1024;
+
+// A file read whole: "" or why it cannot be used. Out of memory is one more
+// reason, never the end of the game (a kept file that always ends the start
+// would lock the player out).
+template <class Use>
+std::string readwhole(const std::string& path, std::uint64_t maxbytes, Use use)
+{
+    try {
+        std::vector<unsigned char> bytes;
+        const std::string why = Regularfile::read(path, maxbytes, bytes);
+        return why.empty() ? use(bytes) : why;
+    } catch (const std::bad_alloc&) {
+        return "there is not memory enough to read it";
+    }
+}
 
 std::string here()
 {
@@ -30,9 +44,12 @@ std::string here()
     return buf.data();
 }
 
-// The one line for a file that cannot be used, after it has been moved aside.
-std::string aside(const std::string& what, const std::string& path, const std::string& why, const std::string& then)
+// The one line for a file that cannot be used, after it has been moved aside;
+// a game that keeps nothing leaves it to the game that keeps the dungeon.
+std::string aside(const keeprec& k, const std::string& what, const std::string& path, const std::string& why,
+                  const std::string& then)
 {
+    if (k.elsewhere) return "vesk: " + what + " " + path + ": " + why + "; not used";
     std::string problem;
     const std::string to = Store::setaside(path, problem);
     if (to.empty()) return "vesk: " + what + " " + path + ": " + why + "; " + problem + ", and is not used";
@@ -47,12 +64,13 @@ keeprec keepfor(const std::vector<levelrec>& levels, const char* xdgstatehome, c
     keeprec k;
     const int n = static_cast<int>(levels.size());
     k.dungeon = Digest::dungeon(".");
-    std::vector<unsigned char> bytes;
     std::string titles;
     if (Store::present("titles")) {
-        const std::string why = Regularfile::read("titles", maxsmall, bytes);
-        if (why.empty()) titles.assign(bytes.begin(), bytes.end());
-        else say("vesk: the dungeon's titles: " + why + "; its levels go by their numbers");
+        const std::string why = readwhole("titles", maxtitles, [&](const std::vector<unsigned char>& bytes) {
+            titles.assign(bytes.begin(), bytes.end());
+            return std::string();
+        });
+        if (!why.empty()) say("vesk: the dungeon's titles: " + why + "; its levels go by their numbers");
     }
     k.titles = Levellist::titles(titles, n);
     const std::string folder = Savefile::folder(xdgstatehome, home);
@@ -60,18 +78,28 @@ keeprec keepfor(const std::vector<levelrec>& levels, const char* xdgstatehome, c
         const std::string stem = folder + "/" + Savefile::stem(here());
         k.savefile = stem + ".save";
         k.levelsfile = stem + ".levels";
+        // One game keeps a dungeon at a time; a second one on it would write
+        // over what the first keeps. It plays, and keeps nothing.
+        std::string problem;
+        k.lock = Store::take(stem + ".lock", problem);
+        if (problem == "held") {
+            k.off = k.elsewhere = true;
+            say("vesk: another game on this dungeon is keeping it; this one plays without keeping anything");
+        }
     }
     if (!k.levelsfile.empty() && Store::present(k.levelsfile)) {
-        std::string why = Regularfile::read(k.levelsfile, maxsmall, bytes);
         std::vector<int> reached;
-        if (why.empty() && !Levellist::parse(std::string(bytes.begin(), bytes.end()), reached, why))
-            why = "it cannot be read: " + why;
+        const std::string why = readwhole(k.levelsfile, Levellist::maxbytes, [&](const std::vector<unsigned char>& bytes) {
+            std::string problem;
+            if (!Levellist::parse(std::string(bytes.begin(), bytes.end()), reached, problem)) return "it cannot be read: " + problem;
+            return std::string();
+        });
         if (why.empty()) {
             // A dungeon rebuilt shorter has fewer levels to offer.
             for (int l : reached)
                 if (l < n) k.reached.push_back(l);
         } else {
-            say(aside("levels reached", k.levelsfile, why, "the list starts again"));
+            say(aside(k, "levels reached", k.levelsfile, why, "the list starts again"));
         }
     }
     Levellist::add(k.reached, 0);
@@ -81,20 +109,20 @@ keeprec keepfor(const std::vector<levelrec>& levels, const char* xdgstatehome, c
 bool takeup(keeprec& k, gamerec& g, bool use, const std::function<void(const std::string&)>& say)
 {
     if (k.savefile.empty() || !Store::present(k.savefile)) return false;
-    std::vector<unsigned char> bytes;
-    std::string why = Regularfile::read(k.savefile, maxsave, bytes);
     saverec s;
-    if (why.empty()) {
+    // No save of this dungeon is longer than its levels can make.
+    const std::string why = readwhole(k.savefile, Savegame::longest(g.levels), [&](const std::vector<unsigned char>& bytes) {
         try {
             s = Savegame::decode(bytes.data(), bytes.size());
-            if (s.dungeon != k.dungeon) why = "it was made for another dungeon, or another build of this one";
-            else if (s.current >= static_cast<int>(g.levels.size())) why = "its level is not one of this dungeon's";
         } catch (const Savegame::unreadable& e) {
-            why = e.what();
+            return std::string(e.what());
         }
-    }
+        if (s.dungeon != k.dungeon) return std::string("it was made for another dungeon, or another build of this one");
+        if (s.current >= static_cast<int>(g.levels.size())) return std::string("its level is not one of this dungeon's");
+        return std::string();
+    });
     if (!why.empty()) {
-        say(aside("save", k.savefile, why, "the game starts afresh"));
+        say(aside(k, "save", k.savefile, why, "the game starts afresh"));
         return false;
     }
     if (!use) return false;  // a level was asked for: the save stays until this game replaces it

@@ -200,8 +200,7 @@ void applyfullscreen()
     Tkapp::evalv({"wm", "attributes", ".", "-fullscreen", state().settings.fullscreen ? "1" : "0"});
 }
 
-// Switched while paused: whatever the old pace had waiting is not played. A
-// game taken up from a save at the same pace keeps what it had waiting.
+// Switched while paused: whatever the old pace had waiting is not played.
 void applypace()
 {
     uistate& st = state();
@@ -274,8 +273,7 @@ void loadsettings()
     st.settingsfile = Settings::path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     Settings::readresult r = Settings::read(st.settingsfile);
     if (!r.warning.empty()) {
-        std::fprintf(stderr, "%s\n", r.warning.c_str());
-        st.writewarned = true;  // one warning about the file is enough
+        std::fprintf(stderr, "%s\n", r.warning.c_str());  // what could not be read; a change not kept is said apart
     }
     const settingsrec& s = st.settings = r.settings;
     Tkapp::evalv({"set", "::lightingvar", onoff(s.lighting)});
@@ -291,8 +289,6 @@ void loadsettings()
     Tkapp::evalv({"set", "::captionsvar", onoff(s.captions)});
     if (s.fullscreen) applyfullscreen();
 }
-
-void usesettings() { applypace(); }
 
 // Sound off closes the device: with it off the game is as it was without sound.
 void usesound()

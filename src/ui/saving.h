@@ -2,8 +2,9 @@
 //
 // The save itself is sim (save/keep.h); this says when: at every pause, after
 // each outcome, on Reset and on a level chosen, and on the way out (Quit, the
-// window manager's close, SIGTERM and SIGHUP, which end the game through the
-// event loop, never inside the signal handler).
+// window manager's close, SIGTERM, SIGHUP and SIGINT, which end the game
+// through the event loop, never inside the signal handler; and a lost
+// connection to the display, whose handler keeps the game before the end).
 #pragma once
 
 #include <string>
@@ -20,7 +21,12 @@ void saveoutcome(gameresult result);
 void forgetsave();
 // The Game menu's "Levels" cascade: the levels reached, by number and title.
 void addlevelsmenu(const std::string& gamemenu);
-// The window manager's close and SIGTERM and SIGHUP go the way of Quit.
+// The game's exit status on the way out: 0, or 3 when what it last tried to
+// keep (the save, the levels reached) could not be written; the line that said
+// so came when it first failed.
+int exitstatus();
+// The window manager's close and SIGTERM, SIGHUP and SIGINT go the way of
+// Quit; a lost display keeps the game and ends it with status 1.
 void quitways();
 
 }  // namespace Ui

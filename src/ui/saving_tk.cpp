@@ -1,12 +1,14 @@
 // saving_tk.cpp -- when the game is kept: pauses, outcomes, Reset, the Levels menu, and quitting by a signal
 #include "ui/saving.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "save/keep.h"
 #include "save/levellist.h"
@@ -44,6 +46,17 @@ void readquit(ClientData, int)
     Tkapp::guarded([] { quitfun(); });
 }
 
+// The display is gone (its server ended): no window and no event loop any
+// more, but the game is still whole in memory. Xlib ends the process when this
+// returns, so it keeps the game and ends it here, without the exit handlers
+// that would talk to the lost display again.
+int onxlost(Display*)
+{
+    savegame();
+    say("vesk: the connection to the display was lost");
+    std::_Exit(1);
+}
+
 }  // namespace
 
 void savegame() { say(Keep::save(state().keep, *state().game)); }
@@ -51,6 +64,8 @@ void savegame() { say(Keep::save(state().keep, *state().game)); }
 void saveoutcome(gameresult result) { say(Keep::outcome(state().keep, *state().game, result)); }
 
 void forgetsave() { say(Keep::reset(state().keep)); }
+
+int exitstatus() { return Keep::kept(state().keep) ? 0 : 3; }
 
 void addlevelsmenu(const std::string& gamemenu)
 {
@@ -88,6 +103,8 @@ void quitways()
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);  // Ctrl-C in the terminal that started it
+    XSetIOErrorHandler(onxlost);
 }
 
 }  // namespace Ui

@@ -9,6 +9,7 @@
 
 #include "base/onoff.h"
 #include "base/regularfile.h"
+#include "base/store.h"
 #include "player/vesk.h"  // speedindex, speednames
 
 namespace fs = std::filesystem;
@@ -153,25 +154,9 @@ std::string format(const settingsrec& s)
 std::string write(const std::string& path, const settingsrec& s)
 {
     if (path.empty()) return "vesk: settings cannot be kept: neither XDG_CONFIG_HOME nor HOME is set";
-    std::error_code ec;
-    const fs::path p(path);
-    fs::create_directories(p.parent_path(), ec);
-    if (ec) return writewarning(path, "cannot make its folder: " + ec.message());
-    const std::string fresh = path + ".new";
     const std::string text = format(s);
-    const std::string why = Regularfile::write(fresh, text.data(), text.size());
-    if (!why.empty()) {
-        std::error_code ignored;
-        if (fs::is_regular_file(fresh, ignored)) fs::remove(fresh, ignored);
-        return writewarning(path, why);
-    }
-    fs::rename(fresh, p, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(fresh, ignored);
-        return writewarning(path, "cannot be replaced: " + ec.message());
-    }
-    return "";
+    const std::string why = Store::write(path, text.data(), text.size());
+    return why.empty() ? "" : writewarning(path, why);
 }
 
 }  // namespace Settings

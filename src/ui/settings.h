@@ -42,8 +42,10 @@ readresult parse(const std::string& text, const std::string& path);
 readresult read(const std::string& path);
 // The file's text for s, every setting on its own line.
 std::string format(const settingsrec& s);
-// Writes s to a new file beside path and renames it over path, making the
-// folder when needed. Returns a warning line naming the file, or empty.
+// Writes s as the whole file at path through the game's one store
+// (Store::write: a new file beside it, synced, renamed over it, the folder
+// synced), making the folder when needed. Returns a warning line naming the
+// file, or empty.
 std::string write(const std::string& path, const settingsrec& s);
 
 }  // namespace Settings

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "main/game_gl.h"
+#include "main/startup.h"
 #include "sound/captions_gl.h"
 #include "sound/sound.h"
 #include "ui/heaptrim.h"
+#include "ui/identity.h"
 #include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
@@ -176,6 +178,7 @@ void init(const char* argv0)
     state().tracing = t && !std::strcmp(t, "1");
     Tkapp::evalv({"wm", "title", ".", "Spaceman Vesk in Escape from Droon"});
     Tkapp::eval("wm aspect . 4 3 4 3");
+    Identity::name();
     Tkapp::eval("set ::lightingvar On; set ::texturesvar On; set ::stereovar Off");
     loadsettings();
 }
@@ -186,11 +189,7 @@ void startup(gamerec& game, keeprec keep)
     state().keep = std::move(keep);
     // A game taken up from the save is one in progress: Escape resumes it.
     state().inprogress = state().keep.takenup;
-    // A game kept while keys were held (quit in game mode) starts paused with
-    // none held, as a pause leaves it.
-    game.vesk.movestate = movestate::still;
-    game.vesk.jumping = false;
-    usesettings();
+    Startup::inwindow(game, state().settings.steadypace);
     begindemo(game);
     Tkapp::eval("package require Togl 2.0");
     Tkapp::evalv({"togl", drawingarea, "-width", "800", "-height", "600", "-rgba", "true", "-double", "true",

@@ -35,8 +35,6 @@ void trace(const char* what);
 void makecommands();
 // Reads the settings file into the state and the menus' variables (menu_tk.cpp).
 void loadsettings();
-// Hands the settings that change play to the game record, once it exists.
-void usesettings();
 // Opens or closes the sound as the settings say (menu_tk.cpp).
 void usesound();
 // Writes "vesk-trace: sound NAME TIME ..." for each sound started, when tracing.

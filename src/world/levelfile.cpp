@@ -34,8 +34,32 @@ std::string workdir()
 
 }  // namespace
 
+// The header's data length is 32 bits: nothing longer can be a level file.
+constexpr std::uint64_t maxlevelfile = 20 + std::uint64_t{0xFFFFFFFFu};
+
 levelrec load_level(const std::string& path)
 {
+    {
+        // The header says how long its data is: a file of another length, or no
+        // level file at all, is refused before it is read whole (one of gigabytes
+        // would take that much memory first), as the decoder would refuse it.
+        Regularfile::file f = Regularfile::open(path);
+        if (f.fd < 0) throw readerror(f.problem);
+        if (f.size > maxlevelfile)
+            throw readerror("the file has " + std::to_string(f.size) + " bytes, more than a level file can hold");
+        unsigned char head[20];
+        auto be32 = [&head](int at) {
+            return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
+                   head[at + 3];
+        };
+        if (f.size >= sizeof head && ::pread(f.fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head)) {
+            if (be32(0) != level_magic) throw readerror("wrong magic number");
+            const std::uint64_t length = be32(4);
+            if (length != f.size - 20)
+                throw readerror("the header announces " + std::to_string(length) + " data bytes, the file holds " +
+                                std::to_string(f.size - 20));
+        }
+    }
     // Not a vector: its zeroing would touch every page of a large file before
     // the read does, and the pages are asked to be huge before either.
     std::unique_ptr<unsigned char[]> bytes;
@@ -44,10 +68,9 @@ levelrec load_level(const std::string& path)
         decode::hugepages(bytes.get(), size);
         return bytes.get();
     };
-    // The header's data length is 32 bits: nothing longer can be a level file.
     std::size_t size = 0;
     const std::string problem =
-        Regularfile::read(path, 20 + std::uint64_t{0xFFFFFFFFu}, room, size, [](std::uint64_t got, std::uint64_t) {
+        Regularfile::read(path, maxlevelfile, room, size, [](std::uint64_t got, std::uint64_t) {
             return "the file has " + std::to_string(got) + " bytes, more than a level file can hold";
         });
     if (!problem.empty()) throw readerror(problem);

@@ -279,6 +279,26 @@ std::vector<unsigned char> encode_level(const levelrec& level, const options& op
     return finish(e);
 }
 
+std::uint64_t longest(const levelrec& level)
+{
+    // Longest forms: an integer 5 bytes, a double 9, a box 50, a small block's
+    // header 1, the grid's 5, a shared reference 5; a list node is a header and
+    // its item, a list ends in a 1-byte 0.
+    constexpr std::uint64_t node = 1 + 5;  // a node holding a reference
+    constexpr std::uint64_t header = 20;
+    constexpr std::uint64_t levelbytes = 1 + 9 + 3 * 5 + 5 + 5 * 1 + 4 * 9;  // with its five lists' ends
+    // Its block, walls (1 + 1 + 6 kinds, or a reference), three lists' ends, dm, scent; and in dmcubes.
+    constexpr std::uint64_t cell = 1 + 8 + 3 + 9 + 9 + node;
+    // Each record once, in the first list that meets it; a node in each of its
+    // lists: a fixed object's cell and dmfixed, a free object's cell, freeobjs
+    // and dmfree, a guard's cell and badguys.
+    constexpr std::uint64_t fixed = 1 + 5 + 50 + 9 + 2 * node;
+    constexpr std::uint64_t freeobj = 1 + 5 + 50 + 9 + 9 + 3 * node;
+    constexpr std::uint64_t guard = 1 + 5 + 50 + 5 * 9 + 5 + 4 * 9 + 2 * node;
+    return header + levelbytes + cell * level.cubes.size() + fixed * level.fixedstore.size() +
+           freeobj * level.freestore.size() + guard * level.guardstore.size();
+}
+
 void write_level(const std::string& path, const levelrec& level, const options& opt)
 {
     std::vector<unsigned char> bytes = encode_level(level, opt);

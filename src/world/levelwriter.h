@@ -58,6 +58,12 @@ std::vector<unsigned char> finish(const encoder& e);
 // Throws std::invalid_argument when dmcubes holds a cell that is not in the grid.
 void encode(encoder& e, const levelrec& level);
 std::vector<unsigned char> encode_level(const levelrec& level, const options& opt = {});
+// The most bytes encode_level (default options) can write for this level in
+// any state play makes of it. Play adds no cell and no object: it moves them,
+// fades them and lists them as fading. So the counts bound the file: every
+// item in its longest form, and every cell and object in every list it can
+// be in. A save of the level is never longer, and a reader can be held to it.
+std::uint64_t longest(const levelrec& level);
 // encode_level into a file. Throws std::runtime_error when it cannot be written.
 void write_level(const std::string& path, const levelrec& level, const options& opt = {});
 

@@ -1,6 +1,7 @@
 // levelfile_test.cpp -- level files: every code and sharing form read back, every malformed form refused
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -822,6 +823,46 @@ TEST(LevelFile, LoadLevelFailures)
     good.resize(good.size() - 1);
     writebytes(d.file("short"), good);
     EXPECT_THROW(Level::load_level(d.file("short")), Level::readerror);
+}
+
+// A file of gigabytes is refused by its header before it is read whole: held
+// to less memory than it has bytes, the load says why, as for a small one.
+TEST(LevelFileDeathTest, GigabytesRefusedUnread)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own memory does not live under a limit";
+#else
+    tempdir d;
+    bytes head = tiny();
+    head.resize(20);
+    const struct {
+        const char* name;
+        bytes start;
+        const char* why;
+    } rows[] = {
+        {"zeros", bytes(20, 0), "wrong magic number"},
+        {"a level's header", head, "the header announces [0-9]+ data bytes, the file holds 1073741804"},
+    };
+    for (const auto& r : rows) {
+        writebytes(d.file(r.name), r.start);
+        ::truncate(d.file(r.name).c_str(), 1 << 30);  // sparse
+        auto load = [&] {
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+            const struct rlimit lim = {now + (256u << 20), now + (256u << 20)};  // a quarter of the file
+            ::setrlimit(RLIMIT_AS, &lim);
+            try {
+                Level::load_level(d.file(r.name));
+            } catch (const Level::readerror& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                std::exit(0);
+            }
+            std::exit(1);
+        };
+        EXPECT_EXIT(load(), testing::ExitedWithCode(0), r.why) << r.name;
+    }
+#endif
 }
 
 TEST(LevelFile, DungeonStopsAtTheFirstGap)

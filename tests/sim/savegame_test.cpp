@@ -1,6 +1,8 @@
 // savegame_test.cpp -- the save: read back exactly, refused with its reason, carried on the same, kept safely on disk
 #include <gtest/gtest.h>
 
+#include <malloc.h>  // malloc_trim
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +22,11 @@
 #include <vector>
 
 #include "fixture.h"
+#include "levelsource.h"
 #include "guards/badguy.h"
 #include "base/digest.h"
+#include "demo/demo.h"
+#include "main/startup.h"
 #include "world/dungeondigest.h"
 #include "save/keep.h"
 #include "save/levellist.h"
@@ -281,6 +286,25 @@ TEST(Savegame, WhatItTakesPlays)
     }
 }
 
+// Where the eye is drawn, as bits.
+std::uint64_t eyeof(const gamerec& g)
+{
+    const veskrec d = Game::drawnplayer(g);
+    return Digest::bytes(&d.box, sizeof d.box);
+}
+
+// A new game on level 1 of two at the steady pace, the guards' generator at its start.
+gamerec steadystart()
+{
+    gamerec g;
+    g.levels = dungeon(2);
+    g.vesk = Game::freshplayer(g.levels[0]);
+    g.pace.steady = true;
+    Game::settle(g);
+    Badguy::setdraws(0);
+    return g;
+}
+
 // At the steady pace the world moves in whole steps and the rest of a tick
 // waits; a game carried on from a save made after any tick must see the same
 // ticks play the same steps, and draw the eye at the same place.
@@ -298,16 +322,8 @@ TEST(Savegame, CarriedOnAtTheSteadyPaceItGoesOnTheSame)
         if (tick == 80) Vesk::movemouse(g.vesk, 400, -100);
         if (tick == 120) Vesk::movemouse(g.vesk, -650, 0);
     };
-    auto seen = [](const gamerec& g) {  // where the eye is drawn
-        const veskrec d = Game::drawnplayer(g);
-        return Digest::bytes(&d.box, sizeof d.box);
-    };
-    gamerec g;
-    g.levels = dungeon(2);
-    g.vesk = Game::freshplayer(g.levels[0]);
-    g.pace.steady = true;
-    Game::settle(g);
-    Badguy::setdraws(0);
+    auto seen = eyeof;
+    gamerec g = steadystart();
     std::vector<bytes> saves;
     std::vector<std::uint64_t> eyes;
     int takenfading = 0;
@@ -333,6 +349,106 @@ TEST(Savegame, CarriedOnAtTheSteadyPaceItGoesOnTheSame)
         }
     }
     EXPECT_GT(compared, 500);
+}
+
+// The window starts on what it took up through Startup::inwindow, at the pace
+// of the settings. A save made in play (the window closed while walking) and
+// taken up at the pace it was kept at goes on as the unbroken game would after
+// a pause there: keys let go, and the pace's leftover and the eye where they were.
+TEST(Savegame, TakenUpByTheWindowItGoesOnTheSame)
+{
+    std::mt19937 rng(11);
+    std::vector<double> ticks(90);
+    for (double& t : ticks) t = std::uniform_real_distribution<double>(0.001, 0.045)(rng);
+    auto input = [](gamerec& g, std::size_t tick) {
+        if (tick % 30 == 2) Vesk::startfwd(g.vesk);
+        if (tick % 30 == 12) Vesk::movemouse(g.vesk, 300, -40);
+    };
+    auto seen = eyeof;
+    int compared = 0, leftovers = 0;
+    for (std::size_t m : {std::size_t{9}, std::size_t{17}, std::size_t{41}, std::size_t{66}}) {
+        gamerec g = steadystart();
+        for (std::size_t i = 0; i <= m; ++i) {
+            input(g, i);
+            Game::advance(g, ticks[i]);
+        }
+        ASSERT_NE(g.vesk.movestate, movestate::still) << "kept while walking";
+        leftovers += g.pace.leftover > 0.0;
+        const bytes kept = Savegame::encode(g, somedungeon);
+        Demo::controlsrec controls;
+        reportrec heard;
+        Demo::apply(g, {Demo::eventrec::pause}, controls, heard);
+
+        // The unbroken game first: the guards' generator is one for both.
+        std::vector<bytes> states{Savegame::encode(g, somedungeon)};
+        std::vector<std::uint64_t> eyes{seen(g)};
+        for (std::size_t i = m + 1; i < ticks.size(); ++i) {
+            input(g, i);
+            Game::advance(g, ticks[i]);
+            states.push_back(Savegame::encode(g, somedungeon));
+            eyes.push_back(seen(g));
+        }
+        gamerec c;
+        Savegame::apply(Savegame::decode(kept.data(), kept.size()), dungeon(2), c);
+        Startup::inwindow(c, true);
+        ASSERT_EQ(Savegame::encode(c, somedungeon), states[0]) << "started after tick " << m;
+        ASSERT_EQ(seen(c), eyes[0]) << "the eye where it was, after tick " << m;
+        for (std::size_t i = m + 1; i < ticks.size(); ++i) {
+            input(c, i);
+            Game::advance(c, ticks[i]);
+            ASSERT_EQ(Savegame::encode(c, somedungeon), states[i - m]) << "after tick " << m << ", tick " << i;
+            ASSERT_EQ(seen(c), eyes[i - m]) << "after tick " << m << ", tick " << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(leftovers, 2) << "the pace had something waiting when most were kept";
+    EXPECT_GT(compared, 150);
+}
+
+// A save is refused unread when it is longer than any its dungeon can make:
+// the bound must hold for every level in any state play leaves, the longest
+// being everything fading at once, and stay near what such a save takes.
+TEST(Savegame, NoSaveIsLongerThanItsLevelsAllow)
+{
+    std::vector<levelrec> bundled;
+    for (const std::string& f : Levelsource::sourcefiles(std::string(VESK_TEST_DATA) + "/../../data/levels"))
+        bundled.push_back(Levelsource::compile(Levelsource::parsefile(f)));
+    ASSERT_GT(bundled.size(), 10u);
+    std::uint64_t biggest = 0, cap = 0;
+    for (levelrec& l : bundled) {
+        gamerec g;
+        g.vesk = Game::freshplayer(l);
+        g.levels.push_back(std::move(l));
+        const std::uint64_t fresh = Savegame::encode(g, somedungeon).size();
+        if (fresh > biggest) biggest = fresh, cap = Savegame::longest(g.levels);
+        EXPECT_LE(fresh, Savegame::longest(g.levels));
+    }
+    EXPECT_GT(biggest, 500000u) << "the city";
+    std::printf("the biggest bundled save: %llu bytes, its cap %llu\n", static_cast<unsigned long long>(biggest),
+                static_cast<unsigned long long>(cap));
+    // Everything fading: every cell, fixed and free object in its dm list, and
+    // guard kinds at their longest.
+    levelrec l = fixture::room(12, 5, 12);
+    for (int i = 0; i < 6; ++i) {
+        fixture::put_guard(l, 2.5 + i, 1.5, 3.5, 10.0 * i)->kind = -1 - i;
+        fixture::put_free(l, charge_kind, 2.5 + i, 1.1, 6.5);
+        fixture::put_fixed(l, i % 4, 2.5 + i, 1.5, 9.5);
+    }
+    l.startx = 5.5, l.starty = 1.306, l.startz = 8.5;
+    for (int x = 1; x < 11; ++x)
+        for (int y = 1; y < 4; ++y)
+            for (int z = 1; z < 11; ++z) {
+                cuberec& c = l.cubes[static_cast<std::size_t>(x + 12 * (y + 5 * z))];
+                c.dm = 0.5;
+                l.dmcubes.push_back(&c);
+            }
+    for (auto& o : l.fixedstore) o->dm = 0.5, l.dmfixed.push_back(o.get());
+    for (auto& o : l.freestore) o->dm = 0.5, l.dmfree.push_back(o.get());
+    Level::touchall(l);
+    const bytes longest = Levelwriter::encode_level(l);
+    ASSERT_NO_THROW(Level::decode_level(longest.data(), longest.size())) << "a state play can make";
+    EXPECT_LE(longest.size(), Levelwriter::longest(l));
+    EXPECT_GT(longest.size(), Levelwriter::longest(l) * 6 / 10) << "near it";
 }
 
 TEST(Savegame, TheDungeonsDigest)
@@ -436,9 +552,12 @@ protected:
         fs::current_path(old);
         fs::remove_all(dir);
     }
+    // What a run keeps, as a run that has ended: the dungeon's lock let go.
     keeprec keep()
     {
-        return Startup::keepfor(dungeon(2), state.c_str(), nullptr, [this](const std::string& l) { said.push_back(l); });
+        keeprec k = Startup::keepfor(dungeon(2), state.c_str(), nullptr, [this](const std::string& l) { said.push_back(l); });
+        k.lock.reset();
+        return k;
     }
     // A new game on the dungeon's levels, as start-up has it before the save.
     static gamerec newgame()
@@ -557,6 +676,76 @@ TEST_F(Kept, WhatCannotBeUsedIsSetAsideWithOneLine)
     EXPECT_EQ(contents(k.savefile), good);
 }
 
+// What is longer than anything the game writes is set aside unread, with its
+// length in the line; what the game writes is never refused for its length.
+TEST_F(Kept, WhatIsTooLongIsSetAsideUnread)
+{
+    keeprec k = keep();
+    const std::uint64_t longest = Savegame::longest(dungeon(2));
+    EXPECT_LT(longest, 100000u) << "a save of these small levels";
+    struct row {
+        std::string file, what, then;
+        std::uint64_t size, cap;
+    } rows[] = {
+        {k.savefile, "save", "the game starts afresh", 64u << 20, longest},
+        {k.savefile, "save", "the game starts afresh", longest + 1, longest},
+        {k.levelsfile, "levels reached", "the list starts again", Levellist::maxbytes + 1, Levellist::maxbytes},
+    };
+    for (const row& r : rows) {
+        said.clear();
+        { std::ofstream(r.file) << "vesk save 1\n"; }
+        fs::resize_file(r.file, r.size);  // sparse: nothing of it is on the disk
+        gamerec g = newgame();
+        if (r.what == "save") EXPECT_FALSE(takeup(k, g));
+        else EXPECT_EQ(keep().reached, std::vector<int>{0});
+        ASSERT_EQ(said.size(), 1u) << r.size;
+        EXPECT_EQ(said[0], "vesk: " + r.what + " " + r.file + ": the file has " + std::to_string(r.size) + " bytes, more than " +
+                               std::to_string(r.cap) + "; moved to " + r.file + ".aside-1, " + r.then);
+        EXPECT_EQ(fs::file_size(r.file + ".aside-1"), r.size);
+        fs::remove(r.file + ".aside-1");
+    }
+    // The list of a long dungeon's every level, as the game writes it.
+    std::vector<int> all(10000);
+    for (int l = 0; l < 10000; ++l) all[static_cast<std::size_t>(l)] = l;
+    std::ofstream(k.levelsfile) << Levellist::format(all);
+    said.clear();
+    EXPECT_EQ(keep().reached, (std::vector<int>{0, 1})) << "the levels this dungeon has";
+    EXPECT_TRUE(said.empty()) << said[0];
+    all.resize(Levellist::maxlevel + 1);
+    for (int l = 0; l <= Levellist::maxlevel; ++l) all[static_cast<std::size_t>(l)] = l;
+    EXPECT_EQ(Levellist::maxbytes, Levellist::format(all).size()) << "every level the reader takes, once";
+}
+
+// Out of memory while reading the save (a save near the longest a big level
+// makes, the memory nearly used up) is one more reason to set it aside: a start
+// that always ended there would lock the player out.
+TEST_F(Kept, NoMemoryToReadTheSaveSetsItAside)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own memory does not live under a limit";
+#else
+    keeprec k = keep();
+    gamerec g = newgame();
+    g.levels[0] = fixture::room(100, 6, 100);  // 60000 cells: saves of megabytes
+    const std::uint64_t size = Savegame::longest(g.levels) - 1;
+    ASSERT_GT(size, 2000000u);
+    { std::ofstream(k.savefile) << std::string(static_cast<std::size_t>(size), 'x'); }
+    auto start = [&] {
+        ::malloc_trim(0);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        const struct rlimit lim = {now + (256u << 10), now + (256u << 10)};
+        ::setrlimit(RLIMIT_AS, &lim);
+        const bool taken = takeup(k, g);
+        std::fprintf(stderr, "%s\n", said.empty() ? "nothing said" : said[0].c_str());
+        std::exit(taken || said.size() != 1 || Store::present(k.savefile) ? 1 : 0);
+    };
+    EXPECT_EXIT(start(), testing::ExitedWithCode(0),
+                "vesk: save " + k.savefile + ": there is not memory enough to read it; moved to " + k.savefile + ".aside-1");
+#endif
+}
+
 TEST_F(Kept, ANewGameRemovesTheSaveAndKeepsTheLevelsReached)
 {
     for (gameresult r : {gameresult::won, gameresult::lost}) {
@@ -607,24 +796,113 @@ TEST_F(Kept, ALevelChosenIsANewGameThereSavedAtOnce)
     EXPECT_EQ(contents(k.levelsfile), "level0\nlevel1\n");
 }
 
-TEST_F(Kept, AFailingWriteIsSaidOnceAndTheGameGoesOn)
+// A failing write is said when it is news: the first, one of another cause,
+// or the first after a write went through; the same again at the next pause
+// is not said again. Until what was tried last goes through, the game is not
+// kept (and the window ends with a status that says so).
+TEST_F(Kept, AFailingWriteIsSaidWhenItIsNews)
 {
     std::ofstream(dir / "afile") << "x";  // a file where the state folder would be made
     state = (dir / "afile").string();
     keeprec k = keep();
     const gamerec g = underway();
-    k.unsaved = true;
-    const std::string line = Keep::save(k, g);
-    EXPECT_NE(line.find("vesk: save " + k.savefile + ": its folder cannot be made"), std::string::npos) << line;
-    EXPECT_NE(line.find("the game is not kept"), std::string::npos) << line;
-    EXPECT_TRUE(k.unsaved);
-    EXPECT_EQ(Keep::save(k, g), "") << "once a run";
-    EXPECT_EQ(Keep::reach(k, 1), "");
-    EXPECT_EQ(contents(dir / "afile"), "x");
+    const std::string save = "vesk: save " + k.savefile + ": ";
+    const std::string levels = "vesk: levels reached " + k.levelsfile + ": ";
+    const std::string nofolder = "its folder cannot be made: Not a directory";
+    const auto directory = [&] {
+        fs::remove(k.savefile);
+        fs::create_directories(k.savefile);
+        return Keep::save(k, g);
+    };
+    const std::string indirectory = save + "it cannot take the place of the old one: Is a directory; the game is not kept";
+    const struct {
+        const char* what;
+        std::function<std::string()> act;
+        std::string said;
+        bool kept;
+    } steps[] = {
+        {"no folder can be made", [&] { return Keep::save(k, g); }, save + nofolder + "; the game is not kept", false},
+        {"the same at the next pause", [&] { return Keep::save(k, g); }, "", false},
+        {"the levels list fails too", [&] { return Keep::reach(k, 1); }, levels + nofolder + "; they are not kept", false},
+        {"the folder can be made: the save and the list go through",
+         [&] {
+             fs::remove(dir / "afile");
+             return Keep::save(k, g);
+         },
+         "", true},
+        {"a directory in the save's place", directory, indirectory, false},
+        {"the same again", [&] { return Keep::save(k, g); }, "", false},
+        {"it goes", [&] {
+             fs::remove(k.savefile);
+             return Keep::save(k, g);
+         },
+         "", true},
+        {"the directory is back: said again", directory, indirectory, false},
+    };
+    for (const auto& step : steps) {
+        k.unsaved = true;
+        EXPECT_EQ(step.act(), step.said) << step.what;
+        EXPECT_EQ(Keep::kept(k), step.kept) << step.what;
+        EXPECT_EQ(k.unsaved, !step.kept) << step.what;
+    }
+    fs::remove_all(k.savefile);
+    EXPECT_EQ(contents(k.levelsfile), "level0\nlevel1\n") << "the list that failed went through with the save";
 
     keeprec none = Startup::keepfor(dungeon(2), nullptr, "relative/home", [](const std::string&) {});
     none.unsaved = true;
     EXPECT_NE(Keep::save(none, g).find("neither XDG_STATE_HOME nor HOME"), std::string::npos);
+    EXPECT_EQ(Keep::reach(none, 1), "") << "the same line for the list: said once";
+    EXPECT_FALSE(Keep::kept(none));
+}
+
+// One game keeps a dungeon at a time: a second one started on it meanwhile
+// takes up what is kept and plays, but writes, sets aside and removes nothing,
+// and says so once. The levels list only grows, whoever else wrote it.
+TEST_F(Kept, ASecondGameOnTheDungeonKeepsNothing)
+{
+    auto run = [this] { return Startup::keepfor(dungeon(2), state.c_str(), nullptr, [this](const std::string& l) { said.push_back(l); }); };
+    keeprec first = run();
+    EXPECT_FALSE(first.off);
+    first.unsaved = true;
+    ASSERT_EQ(Keep::save(first, underway()), "");
+    const std::string kept = contents(first.savefile);
+    ASSERT_TRUE(said.empty());
+
+    keeprec second = run();
+    ASSERT_EQ(said, std::vector<std::string>{"vesk: another game on this dungeon is keeping it; this one plays without keeping anything"});
+    EXPECT_TRUE(second.off);
+    gamerec g = newgame();
+    EXPECT_TRUE(takeup(second, g)) << "it plays where the game was kept";
+    second.unsaved = true;
+    g.vesk.box.x += 0.5;
+    EXPECT_EQ(Keep::save(second, g), "");
+    EXPECT_EQ(Keep::reach(second, 1), "");
+    EXPECT_EQ(Keep::reset(second), "");
+    EXPECT_EQ(contents(first.savefile), kept) << "written over by nothing, removed by nothing";
+    EXPECT_FALSE(fs::exists(first.levelsfile));
+    // What it cannot use, it leaves for the game that keeps the dungeon.
+    std::ofstream(first.savefile, std::ios::binary) << "damaged";
+    said.clear();
+    gamerec g2 = newgame();
+    EXPECT_FALSE(takeup(second, g2));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].substr(0, said[0].find(':', 12) + 1), "vesk: save " + first.savefile + ":");
+    EXPECT_EQ(said[0].substr(said[0].size() - 10), "; not used") << said[0];
+    EXPECT_EQ(contents(first.savefile), "damaged");
+    EXPECT_FALSE(fs::exists(first.savefile + ".aside-1"));
+
+    // The first ends; the next game keeps the dungeon again.
+    first = {};
+    second = {};
+    said.clear();
+    keeprec third = run();
+    EXPECT_FALSE(third.off);
+    EXPECT_TRUE(said.empty());
+
+    // Another game's list, or a longer build's, stays listed when this one adds a level.
+    std::ofstream(third.levelsfile) << "level0\nlevel2\nlevel7\n";
+    EXPECT_EQ(Keep::reach(third, 1), "");
+    EXPECT_EQ(contents(third.levelsfile), "level0\nlevel1\nlevel2\nlevel7\n");
 }
 
 TEST_F(Kept, TheStateFolder)
@@ -659,6 +937,7 @@ TEST_F(Kept, StartingAtALevelAskedFor)
     EXPECT_EQ(contents(k.savefile), saved) << "the save is left until this game replaces it";
 
     fs::current_path(dir);
+    k2.lock.reset();  // that run has ended
     keeprec k3;
     gamerec g3 = Startup::begin(Startup::parseargs({"Dungeon"}), k3, [this](const std::string& l) { said.push_back(l); });
     EXPECT_EQ(Savegame::encode(g3, k3.dungeon), bytes(saved.begin(), saved.end())) << "without --level, the save";

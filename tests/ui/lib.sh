@@ -81,6 +81,8 @@
 #   ui_trace_lines PATTERN        lines of the game's stderr matching an extended regex
 #   ui_trace_value NAME [PATTERN] the field NAME=V of the last trace line matching
 #                                 PATTERN (default: any), e.g. ui_trace_value x ' frame '
+#   ui_trace_where [PATTERN]      "x y z heading pitch charge" of the last trace line matching
+#                                 PATTERN: where the player stood, to compare across runs
 #   ui_trace_mark                 a mark (line count of the game's stderr) for ui_trace_since
 #   ui_trace_since MARK PATTERN   matching lines written after MARK
 #   ui_walk KEY SECS [WARMUP]     hold KEY, wait WARMUP s (default 0.6) for the steady speed,
@@ -538,6 +540,13 @@ ui_trace_lines() { grep -E "$1" "$UI_GAME_ERR" 2>/dev/null; }
 ui_trace_value()
 {
     grep -E "${2:-^vesk-trace: }" "$UI_GAME_ERR" 2>/dev/null | tail -n 1 | tr ' ' '\n' | sed -n "s/^$1=//p"
+}
+
+ui_trace_where()
+{
+    local v out=
+    for v in x y z heading pitch charge; do out="$out $(ui_trace_value "$v" "$1")"; done
+    echo "${out# }"
 }
 
 ui_trace_mark() { wc -l <"$UI_GAME_ERR"; }

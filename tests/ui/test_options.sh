@@ -144,18 +144,23 @@ ui_wait_exit "$UI_GAME_PID" 10
 UI_GAME_PID=
 
 # --- unwritable places: the game plays on, one warning however many changes. A folder
-# where the settings file would be made can stop even root; and a regular file as the
-# config folder already fails the reading.
+# where the settings file would be made can stop even root; a regular file as the config
+# folder, or a folder as the settings file, already fails the reading, which is said at
+# the start, and the first change that cannot be kept is said apart.
 printf 'x' >"$UI_TMP/afile"
-mkdir -p "$UI_TMP/blocked/vesk/settings.new"
-for cfg in "$UI_TMP/blocked" "$UI_TMP/afile"; do
+mkdir -p "$UI_TMP/blocked/vesk/settings.new" "$UI_TMP/afolder/vesk/settings"
+for cfg in "$UI_TMP/blocked" "$UI_TMP/afile" "$UI_TMP/afolder"; do
     XDG_CONFIG_HOME="$cfg" VESK_TRACE=1 ui_start_game "$UI_TMP/room" || ui_fail "the game starts"
+    atstart=$(grep -vc "^vesk-trace: " "$UI_GAME_ERR")
+    [ "$cfg" = "$UI_TMP/blocked" ] && ui_check "$cfg: nothing said at the start" [ "$atstart" = 0 ]
+    [ "$cfg" != "$UI_TMP/blocked" ] && ui_check "$cfg: the file that cannot be read said at the start" [ "$atstart" = 1 ]
     cascade 5 1
     cascade 5 0
     ui_menu 1 3
     sleep 0.5
-    ui_check "$cfg: one warning line for three changes, naming the file" eval \
-        '[ "$(grep -v "^vesk-trace: " "$UI_GAME_ERR" | wc -l)" = 1 ] && grep -q "$cfg/vesk/settings" "$UI_GAME_ERR"'
+    ui_check "$cfg: one warning line for three changes, naming the file: $(grep -v "^vesk-trace: " "$UI_GAME_ERR")" eval \
+        '[ "$(grep -v "^vesk-trace: " "$UI_GAME_ERR" | wc -l)" = $((atstart + 1)) ] &&
+         [ "$(grep -c "^vesk: settings file $cfg/vesk/settings: .*; changes are not kept$" "$UI_GAME_ERR")" = 1 ]'
     ui_menu 0 0
     ui_check "and the game plays on" ui_wait_title "$UI_WIN" "$GAME_TITLE"
     xdotool key Escape

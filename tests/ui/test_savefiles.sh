@@ -28,11 +28,12 @@ play()
     ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
     where ' pause '
 }
+# Quit from the menu; the status is 0, or $2: 3 when the game could not be kept.
 quit()
 {
     ui_menu 0 2
     ui_wait_exit "$UI_GAME_PID" 15
-    ui_check "$1: the game ends with status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
+    ui_check "$1: the game ends with status ${2:-0} (got $UI_STATUS)" [ "$UI_STATUS" = "${2:-0}" ]
     UI_GAME_PID=
 }
 
@@ -105,7 +106,8 @@ quit rebuilt
 ui_fixture_dungeon
 
 # An unwritable state folder holding a good save: taken up, played, one line when the pause
-# cannot write, and the save untouched. As root only an immutable folder refuses writes.
+# cannot write, the save untouched, and the quit, which cannot write it either, ends with
+# status 3. As root only an immutable folder refuses writes.
 spoil none
 cp "$UI_TMP/good.save" "$SAVE"
 if [ "$(id -u)" != 0 ]; then
@@ -121,7 +123,7 @@ if [ -n "$frozen" ]; then
     ui_check "unwritable: and plays ($now)" [ "$now" != "$saved" ]
     ui_check "unwritable: one line at the pause: $(others)" eval \
         '[ "$(others | wc -l)" = 1 ] && others | grep -q "^vesk: save $SAVE: cannot be written: .*; the game is not kept$"'
-    quit unwritable
+    quit unwritable 3
     ui_check "unwritable: still that one line" [ "$(others | wc -l)" = 1 ]
     ui_check "unwritable: the save untouched" cmp -s "$UI_TMP/good.save" "$SAVE"
     [ "$frozen" = none ] && chmod 755 "$SAVES" || chattr -i "$SAVES"
@@ -134,7 +136,7 @@ else
     ui_check "no folder: plays ($now)" [ "$now" != "$fresh" ]
     ui_check "no folder: one line at the pause: $(others)" eval \
         '[ "$(others | wc -l)" = 1 ] && others | grep -q "^vesk: save $SAVE: its folder cannot be made: .*; the game is not kept$"'
-    quit "no folder"
+    quit "no folder" 3
     rm -f "$XDG_STATE_HOME"
 fi
 ui_finish

@@ -12,6 +12,7 @@
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"
+#include "ui/windowkeep.h"
 
 namespace Ui {
 
@@ -193,11 +194,21 @@ void traceentries(const std::string& menu)
     trace(("options " + Tkapp::getvar("::vesk::traced")).c_str());
 }
 
-// Without a window manager that knows full screen (EWMH) Tk leaves the
-// window as it is; the setting is kept all the same.
-void applyfullscreen()
+void savesettings();
+
+// Without a window manager that knows full screen (EWMH) Tk leaves the window
+// as it is: what the manager did is kept, in the menu and the file, not what
+// was asked. Asked by the player, it is written whatever came of it.
+void applyfullscreen(bool byplayer)
 {
-    Tkapp::evalv({"wm", "attributes", ".", "-fullscreen", state().settings.fullscreen ? "1" : "0"});
+    Windowkeep::askfullscreen(state().settings.fullscreen, [byplayer](bool now) {
+        uistate& st = state();
+        const bool changed = now != st.settings.fullscreen;
+        st.settings.fullscreen = now;
+        Tkapp::evalv({"set", "::fullscreenvar", onoff(now)});
+        if (st.tracing) trace(now ? "fullscreen on" : "fullscreen off");
+        if ((changed || byplayer) && !replaying()) savesettings();
+    });
 }
 
 // Switched while paused: whatever the old pace had waiting is not played. A
@@ -238,7 +249,8 @@ void setoption(const std::string& name)
     }
     else if (name == "fullscreen") {
         s.fullscreen = on;
-        applyfullscreen();
+        applyfullscreen(true);
+        return;  // written once the window manager has answered
     } else if (name == "steadypace") {
         s.steadypace = on;
         applypace();
@@ -285,7 +297,7 @@ void loadsettings()
     Tkapp::evalv({"set", "::steadypacevar", onoff(s.steadypace)});
     Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
     Tkapp::evalv({"set", "::volumevar", std::to_string(s.volume)});
-    if (s.fullscreen) applyfullscreen();
+    if (s.fullscreen) applyfullscreen(false);
 }
 
 void usesettings() { applypace(); }

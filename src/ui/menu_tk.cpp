@@ -211,6 +211,19 @@ void applyfullscreen(bool byplayer)
     });
 }
 
+// The window manager changed the window by itself, or the player moved or
+// resized it: kept as it is now (a replay changes no setting).
+void windowchanged(bool fullscreen, const windowplacerec& w)
+{
+    uistate& st = state();
+    if (replaying()) return;
+    const bool changed = fullscreen != st.settings.fullscreen || (!fullscreen && !(w == st.settings.window));
+    st.settings.fullscreen = fullscreen;
+    Tkapp::evalv({"set", "::fullscreenvar", onoff(fullscreen)});
+    if (!fullscreen) st.settings.window = w;
+    if (changed) savesettings();
+}
+
 // Switched while paused: whatever the old pace had waiting is not played. A
 // game taken up from a save at the same pace keeps what it had waiting.
 void applypace()
@@ -297,7 +310,9 @@ void loadsettings()
     Tkapp::evalv({"set", "::steadypacevar", onoff(s.steadypace)});
     Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
     Tkapp::evalv({"set", "::volumevar", std::to_string(s.volume)});
+    Windowkeep::restore(s.window);
     if (s.fullscreen) applyfullscreen(false);
+    Windowkeep::follow(windowchanged);
 }
 
 void usesettings() { applypace(); }

@@ -19,10 +19,17 @@ struct keepstate {
     int looks = 0;
     bool asked = false;
     std::function<void(bool)> done;
+    // The window standing still after a change.
+    Tcl_TimerToken settle = nullptr;
+    bool seen = false;  // mapped and noted once
+    bool full = false;
+    windowplacerec place;
+    std::function<void(bool, const windowplacerec&)> changed;
 };
 keepstate ks;
 
 constexpr int lookms = 50, looksatmost = 30;  // 1.5 s
+constexpr int settlems = 500;
 
 std::string ask(std::initializer_list<std::string> words)
 {
@@ -73,7 +80,41 @@ void lookagain(ClientData)
     });
 }
 
+void settled(ClientData)
+{
+    Tkapp::guarded([] {
+        ks.settle = nullptr;
+        if (!Tkapp::top() || ask({"winfo", "ismapped", "."}) != "1") return;
+        // A request's answer is taken first.
+        if (ks.look) {
+            ks.settle = Tcl_CreateTimerHandler(settlems, settled, nullptr);
+            return;
+        }
+        const bool full = fullscreen();
+        windowplacerec place = ks.place;
+        if (!full && !Settings::geometry(ask({"wm", "geometry", "."}), place)) return;
+        const bool first = !ks.seen;
+        if (!first && full == ks.full && place == ks.place) return;
+        ks.seen = true;
+        ks.full = full;
+        ks.place = place;
+        if (!first && ks.changed) ks.changed(full, place);
+    });
+}
+
 }  // namespace
+
+void restore(const windowplacerec& w)
+{
+    if (w.width <= 0) return;
+    const int sw = std::stoi(ask({"winfo", "screenwidth", "."}));
+    const int sh = std::stoi(ask({"winfo", "screenheight", "."}));
+    constexpr int margin = 64;
+    const bool seen =
+        w.x + w.width >= margin && w.x <= sw - margin && w.y + w.height >= margin && w.y <= sh - margin;
+    Tkapp::evalv({"wm", "geometry", ".",
+                  seen ? Settings::geometry(w) : std::to_string(w.width) + "x" + std::to_string(w.height)});
+}
 
 void askfullscreen(bool on, std::function<void(bool)> done)
 {
@@ -83,6 +124,21 @@ void askfullscreen(bool on, std::function<void(bool)> done)
     ks.looks = 0;
     ks.done = std::move(done);
     ks.look = Tcl_CreateTimerHandler(lookms, lookagain, nullptr);
+}
+
+void follow(std::function<void(bool, const windowplacerec&)> changed)
+{
+    ks.changed = std::move(changed);
+    Tkapp::command("vesk::windowconfigured", [](int, Tcl_Obj* const*) {
+        if (ks.settle) Tcl_DeleteTimerHandler(ks.settle);
+        ks.settle = Tcl_CreateTimerHandler(settlems, settled, nullptr);
+    });
+    // A binding tag of its own: game mode binds "." <Configure> and lets it go, and
+    // the children, which share "."'s bindings, do not have this tag. Mapped after
+    // its last configure, the window is noted all the same.
+    Tkapp::eval("bindtags . [concat [bindtags .] Windowkeep]");
+    Tkapp::eval("bind Windowkeep <Configure> vesk::windowconfigured");
+    Tkapp::eval("bind Windowkeep <Map> vesk::windowconfigured");
 }
 
 }  // namespace Windowkeep

@@ -29,12 +29,23 @@ add_custom_command(
   VERBATIM)
 add_custom_target(dungeon ALL DEPENDS ${VESK_DUNGEON_STAMP})
 
-configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.in ${CMAKE_BINARY_DIR}/vesk-game @ONLY)
+# The launcher twice: the one installed finds the game and the dungeon from the prefix;
+# build/vesk-game starts the game built beside it on build/Dungeon.
+function(vesk_launcher out up bindir dungeondir)
+  set(VESK_UP_FROM_BINDIR ${up})
+  set(VESK_GAME_INSTALL_DIR ${bindir})
+  set(VESK_DUNGEON_INSTALL_DIR ${dungeondir})
+  configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.in ${out} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+vesk_launcher(${CMAKE_BINARY_DIR}/launcher/vesk-game ${VESK_UP_FROM_BINDIR} ${VESK_GAME_INSTALL_DIR}
+              ${VESK_DUNGEON_INSTALL_DIR})
+vesk_launcher(${CMAKE_BINARY_DIR}/vesk-game . . Dungeon)
 configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.6 ${CMAKE_BINARY_DIR}/vesk-game.6 @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.metainfo.xml.in ${CMAKE_BINARY_DIR}/${VESK_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS vesk RUNTIME DESTINATION ${VESK_GAME_INSTALL_DIR})
-install(PROGRAMS ${CMAKE_BINARY_DIR}/vesk-game DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/vesk-game DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${VESK_DUNGEON}/ DESTINATION ${VESK_DUNGEON_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/vesk-game.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
         RENAME ${VESK_APP_ID}.desktop)

@@ -14,17 +14,22 @@
 
 int main(int argc, char** argv)
 {
-    // The window comes first: without a display nothing else is worth trying.
+    // The command line first, so that --help and a mistyped option need no display.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    const Startup::argsrec a = Startup::parseargs(args);
+    if (!a.problem.empty()) {
+        std::fprintf(stderr, "vesk: %s\n", a.problem.c_str());
+        return 1;
+    }
+    if (a.help || a.version) {
+        std::fputs(a.help ? Startup::usage : "vesk " VESK_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // Then the window: without a display nothing else is worth trying.
     Ui::init(argc > 0 ? argv[0] : "vesk");
     int status = 0;
     Tkapp::guarded([&] {
-        std::vector<std::string> args;
-        for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-        const Startup::argsrec a = Startup::parseargs(args);
-        if (!a.problem.empty()) {
-            std::fprintf(stderr, "vesk: %s\n", a.problem.c_str());
-            std::exit(1);
-        }
         Ui::opendemo(a);
         // A new game, a demo's own game, at --level N if asked, or the game kept from the last run.
         keeprec keep;

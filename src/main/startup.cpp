@@ -7,6 +7,27 @@
 
 namespace Startup {
 
+const char* const usage =
+    "Usage: vesk [DUNGEON] [--level N]\n"
+    "            [--record FILE | --replay FILE | --timedemo FILE]\n"
+    "\n"
+    "Starts \"Spaceman Vesk in Escape from Droon\" on the dungeon directory DUNGEON\n"
+    "(a directory of level0, level1, ... and Data/), or on Dungeon in the current\n"
+    "directory. The launcher vesk-game starts it on the dungeon installed with it.\n"
+    "\n"
+    "Demos:\n"
+    "  --record FILE    play as usual and write the play to FILE as it goes\n"
+    "  --replay FILE    show the play recorded in FILE, on the dungeon it was\n"
+    "                   recorded on; Escape stops it\n"
+    "  --timedemo FILE  replay FILE with every frame drawn as soon as the last\n"
+    "                   is done, then print the frame times and exit\n"
+    "\n"
+    "Options:\n"
+    "  --level N        start a new game at level N (1 is the first); not with\n"
+    "                   --replay or --timedemo, which start where the demo does\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n";
+
 argsrec parseargs(const std::vector<std::string>& args)
 {
     argsrec a;
@@ -29,6 +50,11 @@ argsrec parseargs(const std::vector<std::string>& args)
             a.demofile = args[++i];
             continue;
         }
+        if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V") {
+            a.help = arg == "--help" || arg == "-h";
+            a.version = !a.help;
+            return a;
+        }
         std::string value;
         if (arg == "--level") {
             if (i + 1 == args.size()) {
@@ -38,6 +64,9 @@ argsrec parseargs(const std::vector<std::string>& args)
             value = args[++i];
         } else if (arg.rfind("--level=", 0) == 0) {
             value = arg.substr(8);
+        } else if (arg[0] == '-') {
+            a.problem = "unknown option " + arg + " (vesk --help lists the options)";
+            return a;
         } else {
             if (a.dungeon.empty()) a.dungeon.push_back(arg);
             continue;
@@ -49,6 +78,10 @@ argsrec parseargs(const std::vector<std::string>& args)
         }
         a.level = std::stoi(value);
     }
+    if (a.level > 0 && (a.mode == demomode::replay || a.mode == demomode::timedemo))
+        a.problem = "--level cannot go with " +
+                    std::string(a.mode == demomode::replay ? "--replay" : "--timedemo") +
+                    ": the demo starts at the level it was recorded on";
     return a;
 }
 

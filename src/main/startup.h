@@ -18,13 +18,20 @@ struct argsrec {
     int level = 0;                     // --level N: N (1 first); 0 when not given
     demomode mode = demomode::none;    // --record, --replay or --timedemo FILE
     std::string demofile;
-    std::string problem;               // what cannot be used, in a few words
+    bool help = false;     // -h or --help: print usage and exit
+    bool version = false;  // -V or --version: print the version and exit
+    std::string problem;   // what cannot be used, in a few words
 };
 // The command line after the program's name: "--level N" (or "--level=N") and
 // one of "--record", "--replay" and "--timedemo" with a FILE, anywhere; the
 // first other argument is the dungeon, and any further ones are passed over,
-// as they always were.
+// as they always were. Help or version ends the reading. Any other argument
+// starting with '-' is a problem, and so is --level with a replay or timedemo,
+// which start where the demo does.
 argsrec parseargs(const std::vector<std::string>& args);
+
+// What `vesk --help` prints: the options as the launcher's help words them.
+extern const char* const usage;
 
 // A new game on the dungeon: found and entered (or the four lines and exit
 // status 1, as ever), every level read, the player at the start of --level N

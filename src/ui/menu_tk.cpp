@@ -12,6 +12,7 @@
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"
+#include "ui/windowkeep.h"
 
 namespace Ui {
 
@@ -193,11 +194,34 @@ void traceentries(const std::string& menu)
     trace(("options " + Tkapp::getvar("::vesk::traced")).c_str());
 }
 
-// Without a window manager that knows full screen (EWMH) Tk leaves the
-// window as it is; the setting is kept all the same.
-void applyfullscreen()
+void savesettings();
+
+// Without a window manager that knows full screen (EWMH) Tk leaves the window
+// as it is: what the manager did is kept, in the menu and the file, not what
+// was asked. Asked by the player, it is written whatever came of it.
+void applyfullscreen(bool byplayer)
 {
-    Tkapp::evalv({"wm", "attributes", ".", "-fullscreen", state().settings.fullscreen ? "1" : "0"});
+    Windowkeep::askfullscreen(state().settings.fullscreen, [byplayer](bool now) {
+        uistate& st = state();
+        const bool changed = now != st.settings.fullscreen;
+        st.settings.fullscreen = now;
+        Tkapp::evalv({"set", "::fullscreenvar", onoff(now)});
+        if (st.tracing) trace(now ? "fullscreen on" : "fullscreen off");
+        if ((changed || byplayer) && !replaying()) savesettings();
+    });
+}
+
+// The window manager changed the window by itself, or the player moved or
+// resized it: kept as it is now (a replay changes no setting).
+void windowchanged(bool fullscreen, const windowplacerec& w)
+{
+    uistate& st = state();
+    if (replaying()) return;
+    const bool changed = fullscreen != st.settings.fullscreen || (!fullscreen && !(w == st.settings.window));
+    st.settings.fullscreen = fullscreen;
+    Tkapp::evalv({"set", "::fullscreenvar", onoff(fullscreen)});
+    if (!fullscreen) st.settings.window = w;
+    if (changed) savesettings();
 }
 
 // Switched while paused: whatever the old pace had waiting is not played.
@@ -237,7 +261,8 @@ void setoption(const std::string& name)
     }
     else if (name == "fullscreen") {
         s.fullscreen = on;
-        applyfullscreen();
+        applyfullscreen(true);
+        return;  // written once the window manager has answered
     } else if (name == "steadypace") {
         s.steadypace = on;
         applypace();
@@ -287,7 +312,9 @@ void loadsettings()
     Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
     Tkapp::evalv({"set", "::volumevar", std::to_string(s.volume)});
     Tkapp::evalv({"set", "::captionsvar", onoff(s.captions)});
-    if (s.fullscreen) applyfullscreen();
+    Windowkeep::restore(s.window);
+    if (s.fullscreen) applyfullscreen(false);
+    Windowkeep::follow(windowchanged);
 }
 
 // Sound off closes the device: with it off the game is as it was without sound.

@@ -47,6 +47,19 @@ bool percent(const std::string& v, int& out)
     return true;
 }
 
+// A whole number of at most five digits after an optional '-', from text at `at`.
+bool number(const std::string& text, std::size_t& at, int& out)
+{
+    const bool minus = at < text.size() && text[at] == '-';
+    const std::size_t from = at + (minus ? 1 : 0);
+    std::size_t end = from;
+    while (end < text.size() && end - from < 6 && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end == from || end - from > 5) return false;
+    out = std::stoi(text.substr(from, end - from)) * (minus ? -1 : 1);
+    at = end;
+    return true;
+}
+
 // Applies one "name value" line; false when it cannot be used.
 bool apply(settingsrec& s, const std::string& name, const std::string& value)
 {
@@ -61,6 +74,7 @@ bool apply(settingsrec& s, const std::string& name, const std::string& value)
     if (name == "sound") return onoff(value, s.sound);
     if (name == "volume") return percent(value, s.volume);
     if (name == "captions") return onoff(value, s.captions);
+    if (name == "window") return geometry(value, s.window);
     return false;
 }
 
@@ -89,6 +103,28 @@ std::string path(const char* xdgconfighome, const char* home)
     if (xdgconfighome && xdgconfighome[0] == '/') return std::string(xdgconfighome) + "/vesk/settings";
     if (home && home[0] == '/') return std::string(home) + "/.config/vesk/settings";
     return "";
+}
+
+bool geometry(const std::string& text, windowplacerec& out)
+{
+    windowplacerec w;
+    std::size_t at = 0;
+    auto sep = [&](char c) { return at < text.size() && text[at++] == c; };
+    if (!number(text, at, w.width) || !sep('x') || !number(text, at, w.height) || !sep('+') ||
+        !number(text, at, w.x) || !sep('+') || !number(text, at, w.y) || at != text.size())
+        return false;
+    constexpr int far = 16384;
+    if (w.width < 100 || w.width > far || w.height < 100 || w.height > far || std::abs(w.x) > far ||
+        std::abs(w.y) > far)
+        return false;
+    out = w;
+    return true;
+}
+
+std::string geometry(const windowplacerec& w)
+{
+    return std::to_string(w.width) + "x" + std::to_string(w.height) + "+" + std::to_string(w.x) + "+" +
+           std::to_string(w.y);
 }
 
 readresult parse(const std::string& text, const std::string& path)
@@ -148,6 +184,7 @@ std::string format(const settingsrec& s)
     t += std::string("sound ") + oo(s.sound) + "\n";
     t += "volume " + std::to_string(s.volume) + "\n";
     t += std::string("captions ") + oo(s.captions) + "\n";
+    if (s.window.width > 0) t += "window " + geometry(s.window) + "\n";
     return t;
 }
 

@@ -9,6 +9,14 @@
 
 #include <string>
 
+// The window out of full screen: its drawing area, and where its frame's corner stands on
+// the screen, as Tk's `wm geometry` says both (WxH+X+Y).
+struct windowplacerec {
+    int width = 0, height = 0;  // 0: none kept
+    int x = 0, y = 0;
+    bool operator==(const windowplacerec&) const = default;
+};
+
 struct settingsrec {
     bool lighting = true;
     bool textures = true;
@@ -21,6 +29,8 @@ struct settingsrec {
     bool sound = true;
     int volume = 100;          // 0..100
     bool captions = false;     // every sound heard written over the view (sound/captions.h)
+    // As last left; none kept: the window starts as it always did.
+    windowplacerec window;
 };
 
 namespace Settings {
@@ -42,6 +52,10 @@ readresult parse(const std::string& text, const std::string& path);
 readresult read(const std::string& path);
 // The file's text for s, every setting on its own line.
 std::string format(const settingsrec& s);
+// "WxH+X+Y" (X and Y may be negative, "+-5"): false for anything else, or a size
+// outside 100..16384 or a place beyond 16384 either way.
+bool geometry(const std::string& text, windowplacerec& out);
+std::string geometry(const windowplacerec& w);
 // Writes s as the whole file at path through the game's one store
 // (Store::write: a new file beside it, synced, renamed over it, the folder
 // synced), making the folder when needed. Returns a warning line naming the

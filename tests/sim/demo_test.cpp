@@ -495,6 +495,12 @@ TEST(DemoArgs, TheDungeonAndOneDemo)
         {{"D", "--replay"}, {"D"}, m::none, "", "--replay needs a file"},
         {{"D", "--replay", "a", "--record", "b"}, {"D"}, m::replay, "a",
          "only one of --record, --replay and --timedemo at a time"},
+        // A replay starts where its demo does: a level asked for as well is refused, either order.
+        {{"--replay", "f", "--level", "2"}, {}, m::replay, "f",
+         "--level cannot go with --replay: the demo starts at the level it was recorded on"},
+        {{"--level=3", "D", "--timedemo", "f"}, {"D"}, m::timedemo, "f",
+         "--level cannot go with --timedemo: the demo starts at the level it was recorded on"},
+        {{"--record", "-x"}, {}, m::record, "-x", ""},  // a file's name is taken as it is
     };
     for (const row& r : rows) {
         const Startup::argsrec s = Startup::parseargs(r.args);

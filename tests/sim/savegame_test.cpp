@@ -496,6 +496,12 @@ TEST(Savegame, TheArgumentsAfterTheDungeon)
         {{"D", "--level="}, {"D"}, 0, "not a level number"},
         {{"--level", "3"}, {}, 3, ""},  // the dungeon found as without an argument
         {{"--level", "3", "D", "E"}, {"D"}, 3, ""},
+        // Anything else that looks like an option is refused, before or after the dungeon.
+        {{"--fullscreen"}, {}, 0, "unknown option --fullscreen (vesk --help lists the options)"},
+        {{"D", "-x"}, {"D"}, 0, "unknown option -x"},
+        {{"D", "--level", "2", "-"}, {"D"}, 2, "unknown option -"},
+        {{"--levels", "2", "D"}, {}, 0, "unknown option --levels"},
+        {{"D", ""}, {"D"}, 0, ""},  // an empty word is no option: passed over as before
     };
     for (const row& r : rows) {
         const Startup::argsrec a = Startup::parseargs(r.args);

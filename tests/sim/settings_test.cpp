@@ -102,6 +102,46 @@ TEST(Settings, CaptionsOffUnlessOn)
     s.captions = true;
     EXPECT_TRUE(Settings::parse(Settings::format(s), "f").settings.captions);
     EXPECT_NE(Settings::format(settingsrec{}).find("captions off\n"), std::string::npos);
+TEST(Settings, WindowLine)
+{
+    struct row {
+        std::string text;
+        windowplacerec expect;  // width 0: refused, the default kept
+    };
+    const row rows[] = {
+        {"800x600+10+20", {800, 600, 10, 20}},
+        {"1024x768+0+0", {1024, 768, 0, 0}},
+        {"640x480+-12+-30", {640, 480, -12, -30}},  // as Tk writes a place left of the screen
+        {"100x100+16384+-16384", {100, 100, 16384, -16384}},
+        {"99x600+0+0", {}},
+        {"800x16385+0+0", {}},
+        {"800x600+16385+0", {}},
+        {"800x600+0+-16385", {}},
+        {"800x600", {}},
+        {"800x600+10", {}},
+        {"800x600-10+20", {}},  // from the right edge: not a form we write
+        {"800x600+10+20+", {}},
+        {"800X600+10+20", {}},
+        {"800x600++10+20", {}},
+        {"800x600+--10+20", {}},
+        {"+800x600+10+20", {}},
+        {"0800x600+10+20", {800, 600, 10, 20}},
+        {"8000000x600+10+20", {}},
+        {"", {}},
+    };
+    for (const row& r : rows) {
+        Settings::readresult got = Settings::parse("stereo on\nwindow " + r.text + "\n", "/some/settings");
+        EXPECT_EQ(got.settings.window, r.expect) << r.text;
+        EXPECT_EQ(got.warning.empty(), r.expect.width > 0) << r.text << ": " << got.warning;
+        EXPECT_TRUE(got.settings.stereo) << r.text << ": the other lines are used";
+    }
+    // Kept only once there is one: a file without a window line writes none.
+    EXPECT_EQ(Settings::format(settingsrec{}).find("window"), std::string::npos);
+    settingsrec s;
+    s.window = {1200, 900, -7, 40};
+    const std::string text = Settings::format(s);
+    EXPECT_NE(text.find("\nwindow 1200x900+-7+40\n"), std::string::npos) << text;
+    EXPECT_EQ(Settings::parse(text, "/some/settings").settings.window, s.window);
 }
 
 TEST(Settings, Path)

@@ -79,6 +79,45 @@ flipbyte "$tmp/two/level0" 00 1
 "$tool" check "$tmp/two" > "$tmp/out" 2>&1 && fail "two problems passed"
 [ "$(wc -l < "$tmp/out")" -eq 2 ] || fail "two problems, lines: $(cat "$tmp/out")"
 
+# A guard that jumps in place for more than 10 s of the autoplayer's play is named in a
+# warning; the dungeon is sound all the same. Here one shut in a closet of one cell.
+mkdir -p "$tmp/closet-src/levels"
+cat > "$tmp/closet-src/levels/1-closet.lvl" <<'LEVEL'
+title Closet
+size 12 4 8
+layer 0 fill #
+layer 1
+############
+#@.c.c.c.c.#
+#.........c#
+#.c.c.c.c.t#
+#..........#
+############
+#####v######
+############
+layer 2
+############
+#..........#
+#..........#
+#..........#
+#..........#
+############
+#####.######
+############
+layer 3 fill #
+LEVEL
+"$tool" build "$tmp/closet-src" "$tmp/closet" > /dev/null || fail "build of the closet"
+out=$("$tool" check "$tmp/closet" 2>&1) || fail "a stuck guard made the dungeon fail: $out"
+echo "$out" | grep -Eqx "level0: warning: guard 1 jumped in place for [0-9]+ s at x 5\.6 z 6\.6 in the autoplayer's play; it may never come for the player" ||
+    fail "the closet's guard: $out"
+[ "$(echo "$out" | tail -n 1)" = "$tmp/closet: 1 level and the 22 images, all well" ] || fail "closet's last line: $out"
+# The ring (the bundled fourth level), whose guard once hopped in its north-east corner.
+mkdir -p "$tmp/ring-src/levels"
+cp "$SRC/data/levels/04-guard.lvl" "$tmp/ring-src/levels/"
+"$tool" build "$tmp/ring-src" "$tmp/ring" > /dev/null || fail "build of the ring"
+out=$("$tool" check "$tmp/ring" 2>&1) || fail "the ring: $out"
+[ "$out" = "$tmp/ring: 1 level and the 22 images, all well" ] || fail "the ring warns: $out"
+
 # Not a dungeon at all; no argument.
 "$tool" check "$tmp/nothing" > "$tmp/out" 2>&1 && fail "a missing directory passed"
 grep -q "^$tmp/nothing: not a directory$" "$tmp/out" || fail "missing directory: $(cat "$tmp/out")"

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "autoplayer.h"
 #include "dungeontool.h"
+#include "guardwatch.h"
 #include "reach.h"
 #include "render/texhelp.h"
 #include "world/levelfile.h"
@@ -24,6 +26,41 @@ const levelcheck levelchecks[] = {
 // The images the game loads, each as NAME.ppm and NAME_grey.ppm under Data.
 const char* const imagenames[] = {"stone", "blocks", "tiles", "slimepuddle", "vesk", "bars",
                                   "step", "charge", "bribe", "teleporter", "guard"};
+
+// A guard that jumps in place for longer than this in the autoplayer's play is
+// named in a warning: the level is sound, but that guard may never come for the
+// player (as on the ring, started by its north-east corner).
+constexpr double stuckseconds = 10.0;
+
+// The autoplayer plays the level on its own at the game's steady pace; warnings,
+// one line each, beginning with the level's name.
+std::vector<std::string> stuckguards(const std::string& path, const std::string& name)
+{
+    Guardwatch::watchrec w;
+    Autoplay::play(
+        [&path] {
+            std::vector<levelrec> one;
+            one.push_back(Level::load_level(path));
+            return one;
+        },
+        scenario::timing::fixed(Game::steptime), 600.0, {},
+        [&w](const scenario::runner& r, const std::vector<scenario::input>&, gameresult) {
+            Guardwatch::frame(w, r.game.levels.at(static_cast<std::size_t>(r.game.current)), r.lastdt);
+        });
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < w.guards.size(); ++i) {
+        const Guardwatch::guardrec& g = w.guards[i];
+        if (g.longest <= stuckseconds) continue;
+        char line[200];
+        std::snprintf(
+            line, sizeof line,
+            "%s: warning: guard %zu jumped in place for %.0f s at x %.1f z %.1f in the autoplayer's "
+            "play; it may never come for the player",
+            name.c_str(), i + 1, g.longest, g.atx, g.atz);
+        out.push_back(line);
+    }
+    return out;
+}
 
 bool exists(const std::string& path)
 {
@@ -56,6 +93,9 @@ int checklevels(const std::string& dir, report& out)
         }
         for (levelcheck check : levelchecks)
             for (const std::string& problem : check(level, name)) out.line(problem);
+        if (level.badguys.empty()) continue;
+        for (const std::string& warning : stuckguards(dir + "/" + name, name))
+            std::printf("%s\n", warning.c_str());
     }
     if (n == 0) out.line("level0: missing (a dungeon's first level)");
     return n;

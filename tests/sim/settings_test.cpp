@@ -102,6 +102,8 @@ TEST(Settings, CaptionsOffUnlessOn)
     s.captions = true;
     EXPECT_TRUE(Settings::parse(Settings::format(s), "f").settings.captions);
     EXPECT_NE(Settings::format(settingsrec{}).find("captions off\n"), std::string::npos);
+}
+
 TEST(Settings, WindowLine)
 {
     struct row {

@@ -211,6 +211,7 @@ bool parsebody(reader& rd, const line& l, demorec& d)
         if (e.t > longesttick) return rd.fail(l, "the tick's time is longer than a day");
         if (!rd.steady && e.t > 0.0 && e.t < shortestunsteady)
             return rd.fail(l, "the steady pace is off and the tick is shorter than a microsecond");
+        if (d.ticks == mostticks) return rd.fail(l, "more than " + std::to_string(mostticks) + " ticks");
         d.ticks++;
     } else if (k == "result") {
         if (!args(1)) return false;
@@ -241,6 +242,8 @@ bool parsebody(reader& rd, const line& l, demorec& d)
         if (e.kind == eventrec::reset && ++rd.resets > mostresets)
             return rd.fail(l, "more than " + std::to_string(mostresets) + " resets between two ticks");
     }
+    if (d.events.size() == mostevents)
+        return rd.fail(l, "more than " + std::to_string(mostevents) + " records (ticks, results and inputs)");
     d.events.push_back(e);
     return true;
 }

@@ -368,6 +368,40 @@ TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
     EXPECT_EQ(Demo::parse(std::string(Demo::mostbytes + 1, '\n')).problem, "bigger than 64 MB");
 }
 
+// What a demo takes in memory follows its records, not its bytes: 64 MB of
+// one-word lines would be some 320 MB of events. One record over either
+// bound is refused at the line that passes it; the bound itself is taken.
+TEST(DemoFormat, TicksAndRecordsAreBounded)
+{
+    const std::string head =
+        "vesk-demo 1\ndungeon 0123456789abcdef\nlevel 0\nmousespeed 1\ninvertmouse off\nsteadypace on\ndraws 0\n";
+    // Blocks of a tick and the most inputs that may follow it.
+    std::string block = "tick 0\n";
+    for (int i = 1; i < Demo::mostinputs; ++i) block += "fire\n";
+    const std::size_t blocks = Demo::mostevents / Demo::mostinputs;
+    ASSERT_EQ(blocks * Demo::mostinputs, Demo::mostevents);
+    std::string full = head;
+    full.reserve(head.size() + (blocks + 1) * block.size());
+    for (std::size_t i = 0; i < blocks; ++i) full += block;
+    const int lines = 7 + static_cast<int>(Demo::mostevents);
+    {
+        const Demo::readresult r = Demo::parse(full);
+        EXPECT_EQ(r.problem, "");
+        EXPECT_EQ(r.demo.events.size(), Demo::mostevents);
+    }
+    EXPECT_EQ(Demo::parse(full + "fire\n").problem,
+              "line " + std::to_string(lines + 1) + ": more than " + std::to_string(Demo::mostevents) +
+                  " records (ticks, results and inputs)");
+    full.clear();
+    full.shrink_to_fit();
+    std::string ticks = head;
+    for (int i = 0; i < Demo::mostticks; ++i) ticks += "tick 0\n";
+    EXPECT_EQ(Demo::parse(ticks).problem, "");
+    EXPECT_EQ(Demo::parse(ticks + "tick 0\n").problem,
+              "line " + std::to_string(7 + Demo::mostticks + 1) + ": more than " + std::to_string(Demo::mostticks) +
+                  " ticks");
+}
+
 TEST(DemoArgs, TheDungeonAndOneDemo)
 {
     struct row {

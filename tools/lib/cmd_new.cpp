@@ -3,8 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
+#include "base/regularfile.h"
 #include "dungeontool.h"
 
 namespace fs = std::filesystem;
@@ -73,15 +74,12 @@ int cmd_new(const std::vector<std::string>& args)
         return 1;
     }
     if (file.has_parent_path()) fs::create_directories(file.parent_path());
-    std::ofstream out(file);
-    out << "; " << titleof(file)
-        << ": a level made by vesk-dungeon new; docs/levels.md tells how to change it.\n"
-        << "; Nine charges open the teleporter; jump onto the step, then onto the block.\n"
-        << "title " << titleof(file) << "\n"
-        << body;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "vesk-dungeon new: cannot write %s\n", file.string().c_str());
+    const std::string text = "; " + titleof(file) +
+                             ": a level made by vesk-dungeon new; docs/levels.md tells how to change it.\n"
+                             "; Nine charges open the teleporter; jump onto the step, then onto the block.\n"
+                             "title " + titleof(file) + "\n" + body;
+    if (const std::string why = Regularfile::write(file.string(), text.data(), text.size()); !why.empty()) {
+        std::fprintf(stderr, "vesk-dungeon new: cannot write %s: %s\n", file.string().c_str(), why.c_str());
         return 1;
     }
     std::printf("%s: a room of 10 x 5 x 8 with nine charges, a step and a teleporter\n",

@@ -168,6 +168,13 @@ std::string writeall(file& f, const void* data, std::size_t size)
     return "";
 }
 
+std::string cut(file& f, std::uint64_t size)
+{
+    if (::ftruncate(f.fd, static_cast<off_t>(size)) != 0) return failed("cannot be cut back");
+    if (::lseek(f.fd, static_cast<off_t>(size), SEEK_SET) < 0) return failed("cannot be cut back");
+    return "";
+}
+
 std::string write(const std::string& path, const void* data, std::size_t size, bool synced)
 {
     file f = create(path);

@@ -48,6 +48,9 @@ std::string read(const std::string& path, std::uint64_t maxbytes, std::vector<un
 file create(const std::string& path);
 // Writes all of data to f. Returns "" or the problem.
 std::string writeall(file& f, const void* data, std::size_t size);
+// Cuts f back to its first size bytes (after a write that got only part of
+// its bytes out). Returns "" or the problem.
+std::string cut(file& f, std::uint64_t size);
 // Writes bytes as the whole file at path, made when missing. Returns "" or the
 // problem; anything but a regular file in the way is left alone. With synced,
 // the bytes are on the disk when it returns (fsync), so that a file renamed

@@ -7,13 +7,24 @@ namespace Demofile {
 
 namespace {
 
+// The final and end lines, at most, after the most a recording writes.
+constexpr std::uint64_t room = 1024;
+
+void stop(recorderrec& r, const std::string& why)
+{
+    r.problem = why;
+    r.pending.clear();
+    // What part of the last lines got out goes again: the demo ends on whole lines.
+    if (const std::string cut = Regularfile::cut(r.out, r.written); !cut.empty()) r.problem += "; " + cut;
+    r.out = {};
+}
+
 void flush(recorderrec& r)
 {
     if (r.out.fd < 0 || r.pending.empty()) return;
-    if (const std::string problem = Regularfile::writeall(r.out, r.pending.data(), r.pending.size()); !problem.empty()) {
-        r.problem = problem;
-        r.out = {};
-    }
+    if (const std::string problem = Regularfile::writeall(r.out, r.pending.data(), r.pending.size()); !problem.empty())
+        return stop(r, problem);
+    r.written += r.pending.size();
     r.pending.clear();
 }
 
@@ -52,9 +63,19 @@ void header(recorderrec& r, const Demo::demorec& d)
 void note(recorderrec& r, const Demo::eventrec& e)
 {
     if (r.out.fd < 0) return;
-    r.pending += Demo::eventline(e);
-    if (e.kind == Demo::eventrec::tick) r.ticks++;
-    if (e.kind == Demo::eventrec::tick || e.kind == Demo::eventrec::result) flush(r);
+    const bool tick = e.kind == Demo::eventrec::tick;
+    if (tick) flush(r);
+    const std::string line = Demo::eventline(e);
+    // Whatever the game writes, it reads back.
+    if ((tick && r.ticks == Demo::mostticks) || r.events == Demo::mostevents ||
+        r.written + r.pending.size() + line.size() + room > Demo::mostbytes) {
+        flush(r);
+        if (r.out.fd >= 0) stop(r, "has grown to the most a demo may hold");
+        return;
+    }
+    r.pending += line;
+    r.events++;
+    if (tick) r.ticks++;
 }
 
 void finish(recorderrec& r, const gamerec& g)

@@ -1,9 +1,11 @@
 // demo_test.cpp -- demos: a recorded play replays bit for bit, damaged demos are refused with a reason
 #include <gtest/gtest.h>
+#include <sys/resource.h>  // setrlimit: a file size limit stands for a full disk
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +232,54 @@ TEST_F(Demos, AnotherDungeonOrLevelIsRefused)
     EXPECT_EQ(replay(text).rfind("refused: recorded on another dungeon (its digest ", 0), 0u) << replay(text);
 }
 
+// A recording cut by a full disk, here by the limit on a file's size: the
+// write that reaches it is cut short, the next is refused. Wherever the cut
+// falls, the recording stops with its reason, and the file is the demo's first
+// lines, whole, up to just before a tick: it replays to where it stopped.
+TEST_F(Demos, ARecordingCutByAFullDiskReplaysToWhereItStopped)
+{
+    gamerec end;
+    const std::string text = recordplay(true, 7, &end);
+    const Demo::readresult full = Demo::parse(text);
+    ASSERT_EQ(full.problem, "");
+    const std::string path = (dir / "cut.demo").string();
+    auto record = [&](rlim_t limit) {
+        rlimit was{};
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        rlimit small = was;
+        small.rlim_cur = std::min(limit, was.rlim_max);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        Demofile::recorderrec r;
+        EXPECT_EQ(Demofile::open(r, path), "");
+        Demofile::header(r, full.demo);
+        for (const eventrec& e : full.demo.events) Demofile::note(r, e);
+        Demofile::finish(r, end);
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, signal);
+        return r.problem;
+    };
+    std::string back;
+    EXPECT_EQ(record(RLIM_INFINITY), "");
+    ASSERT_EQ(Demofile::read(path, back), "");
+    EXPECT_EQ(back, text);
+    const rlim_t size = text.size();
+    for (const rlim_t limit : {rlim_t{300}, rlim_t{4096}, size / 2, size - 30, size - 1}) {
+        SCOPED_TRACE("cut at " + std::to_string(limit) + " of " + std::to_string(size) + " bytes");
+        EXPECT_EQ(record(limit), "cannot be written: File too large");
+        ASSERT_EQ(Demofile::read(path, back), "");
+        EXPECT_LE(back.size(), limit);
+        EXPECT_EQ(text.compare(0, back.size(), back), 0);
+        EXPECT_EQ(text.compare(back.size(), 5, "tick "), 0) << "stopped before: " << text.substr(back.size(), 30);
+        const Demo::readresult cut = Demo::parse(back);
+        EXPECT_EQ(cut.problem, "");
+        int ticks = 0;
+        EXPECT_EQ(replay(back, nullptr, &ticks), "");
+        EXPECT_EQ(ticks, cut.demo.ticks);
+        EXPECT_GT(ticks, limit > 4096 ? 1000 : 0);
+    }
+}
+
 // The dungeon a demo names: every byte of its level files, their order and
 // where one ends and the next begins count.
 TEST(DemoDigest, EveryByteAndTheOrderCount)
@@ -447,8 +497,8 @@ protected:
     std::filesystem::path dir;
 };
 
-// Written as it goes: what a crash leaves reads back up to its last tick,
-// and a finished one with its final place and end.
+// Written as it goes: what a crash leaves reads back up to the tick before
+// the last, and a finished one with its final place and end.
 TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
 {
     const std::string path = (dir / "a.demo").string();
@@ -459,14 +509,15 @@ TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
     Demofile::header(r, h);
     Demofile::note(r, {eventrec::press, 0});
     Demofile::note(r, {eventrec::tick, 0, 0, 0.011});
-    Demofile::note(r, {eventrec::turn, 5, 5});  // waits for the next tick
+    Demofile::note(r, {eventrec::turn, 5, 5});
+    Demofile::note(r, {eventrec::tick, 0, 0, 0.02});  // what came before it goes out; it waits
     std::string text;
     ASSERT_EQ(Demofile::read(path, text), "");
     Demo::readresult crash = Demo::parse(text);
     ASSERT_EQ(crash.problem, "");
     EXPECT_EQ(crash.demo.ticks, 1);
+    EXPECT_EQ(crash.demo.events.size(), 3u);
     EXPECT_FALSE(crash.demo.ended);
-    Demofile::note(r, {eventrec::tick, 0, 0, 0.02});
     gamerec g;
     g.levels.push_back(fixture::room(5, 5, 5));
     g.vesk = Game::freshplayer(g.levels[0]);

@@ -497,8 +497,9 @@ protected:
     std::filesystem::path dir;
 };
 
-// Written as it goes: what a crash leaves reads back up to the tick before
-// the last, and a finished one with its final place and end.
+// Written as it goes into a new file beside the target: what a crash leaves
+// there reads back up to the tick before the last; a finished one, with its
+// final place and end, takes the target's place.
 TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
 {
     const std::string path = (dir / "a.demo").string();
@@ -512,7 +513,8 @@ TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
     Demofile::note(r, {eventrec::turn, 5, 5});
     Demofile::note(r, {eventrec::tick, 0, 0, 0.02});  // what came before it goes out; it waits
     std::string text;
-    ASSERT_EQ(Demofile::read(path, text), "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(Demofile::read(path + ".new", text), "");
     Demo::readresult crash = Demo::parse(text);
     ASSERT_EQ(crash.problem, "");
     EXPECT_EQ(crash.demo.ticks, 1);
@@ -521,8 +523,8 @@ TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
     gamerec g;
     g.levels.push_back(fixture::room(5, 5, 5));
     g.vesk = Game::freshplayer(g.levels[0]);
-    Demofile::finish(r, g);
-    EXPECT_FALSE(Demofile::recording(r));
+    EXPECT_EQ(Demofile::finish(r, g), "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
     ASSERT_EQ(Demofile::read(path, text), "");
     Demo::readresult done = Demo::parse(text);
     ASSERT_EQ(done.problem, "");
@@ -530,11 +532,18 @@ TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
     EXPECT_TRUE(done.demo.hasfinal);
     EXPECT_EQ(done.demo.final.x, g.vesk.box.x);
     EXPECT_EQ(done.demo.events.size(), 4u);
-    // Recording again over it starts it afresh.
+    // Recording again over it leaves it as it was until the new one is done.
     ASSERT_EQ(Demofile::open(r, path), "");
-    Demofile::finish(r, g);
+    Demofile::header(r, h);
     ASSERT_EQ(Demofile::read(path, text), "");
-    EXPECT_EQ(text.rfind("final ", 0), 0u);
+    EXPECT_EQ(Demo::parse(text).demo.events.size(), 4u);
+    EXPECT_EQ(Demofile::finish(r, g), "");
+    ASSERT_EQ(Demofile::read(path, text), "");
+    EXPECT_EQ(text, Demo::headerlines(h) + Demo::finalline(g) + Demo::endline(0));
+    // A recording cut short is never written over.
+    ASSERT_EQ(Demofile::open(r, path), "");
+    Demofile::recorderrec second;
+    EXPECT_EQ(Demofile::open(second, path), path + ".new is in the way (a recording cut short?); move it or remove it");
 }
 
 // Anything but a regular file is refused at once, a named pipe with no writer
@@ -553,7 +562,7 @@ TEST_F(DemoFiles, OnlyRegularFiles)
     EXPECT_EQ(Demofile::open(r, "/dev/null"), "not a regular file: a character device");
     EXPECT_EQ(Demofile::read((dir / "none").string(), text), "cannot be opened: No such file or directory");
     EXPECT_EQ(Demofile::open(r, (dir / "no" / "such").string()), "cannot be made: No such file or directory");
-    EXPECT_FALSE(Demofile::recording(r));
+    EXPECT_EQ(r.out.fd, -1);
 }
 
 }  // namespace

@@ -383,8 +383,10 @@ bool playtick(replayrec& r, gamerec& g, reportrec& seen, gameresult& result)
     result = gameresult::playing;
     while (r.next < ev.size() && ev[r.next].kind != eventrec::tick) apply(g, ev[r.next++], r.controls, seen);
     if (r.next == ev.size()) {
-        if (r.demo->hasfinal && r.diverged.empty() && !samefinal(r.demo->final, g))
-            r.diverged = "it ends elsewhere: " + finalline(g).substr(6);
+        if (r.demo->hasfinal && r.diverged.empty() && !samefinal(r.demo->final, g)) {
+            const std::string line = finalline(g);
+            r.diverged = "it ends elsewhere: " + line.substr(6, line.size() - 7);  // the values, not the line's end
+        }
         return false;
     }
     result = Game::advance(g, ev[r.next++].t, seen);

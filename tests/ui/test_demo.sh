@@ -76,8 +76,9 @@ ui_check "no pause and no menu in a replay" eval '! grep -qE "^vesk-trace: (paus
 awk '/^tick / && !done && NR > 40 { print "tick 0.2"; done = 1; next } { print }' "$rec" >"$UI_TMP/other.demo"
 start_demo "$UI_DUNGEON" --replay "$UI_TMP/other.demo"
 ui_wait_exit "$UI_GAME_PID" 60
-ui_check "a replay that plays otherwise ends with status 1 and says so ($UI_STATUS)" \
-    sh -c "[ '$UI_STATUS' = 1 ] && grep -q '^vesk: demo $UI_TMP/other.demo played differently from its recording: ' '$UI_GAME_ERR'"
+ui_check "a replay that plays otherwise ends with status 1 and says so in one line ($UI_STATUS): $(head -c 400 "$UI_GAME_ERR")" \
+    sh -c "[ '$UI_STATUS' = 1 ] && [ \"\$(wc -l <'$UI_GAME_ERR')\" = 1 ] &&
+           grep -q '^vesk: demo $UI_TMP/other.demo played differently from its recording: ' '$UI_GAME_ERR'"
 UI_GAME_PID=
 
 # Timing: every tick drawn at once, one line on stdout, status 0.

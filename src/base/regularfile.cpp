@@ -158,6 +158,15 @@ file create(const std::string& path)
     return f;
 }
 
+file createnew(const std::string& path)
+{
+    file f;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) f.problem = failed("cannot be made");
+    f.fd = fd;
+    return f;
+}
+
 std::string writeall(file& f, const void* data, std::size_t size)
 {
     const char* p = static_cast<const char*>(data);
@@ -169,6 +178,20 @@ std::string writeall(file& f, const void* data, std::size_t size)
         if (n == 0) return "cannot be written: the write took nothing";
         done += static_cast<std::size_t>(n);
     }
+    return "";
+}
+
+std::string syncclose(file& f)
+{
+    if (::fsync(f.fd) != 0) return failed("cannot be written to the disk");
+    if (::close(f.release()) != 0) return failed("cannot be written");
+    return "";
+}
+
+std::string cut(file& f, std::uint64_t size)
+{
+    if (::ftruncate(f.fd, static_cast<off_t>(size)) != 0) return failed("cannot be cut back");
+    if (::lseek(f.fd, static_cast<off_t>(size), SEEK_SET) < 0) return failed("cannot be cut back");
     return "";
 }
 

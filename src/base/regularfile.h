@@ -72,8 +72,16 @@ std::string read(const std::string& path, std::uint64_t maxbytes, Bytes& bytes, 
 // file; anything else in the way is refused and left alone ("cannot be made: ..."
 // when it cannot be opened at all).
 file create(const std::string& path);
+// Makes a new file at path for writing: never a link followed, nor anything
+// already there opened ("cannot be made: File exists").
+file createnew(const std::string& path);
 // Writes all of data to f. Returns "" or the problem.
 std::string writeall(file& f, const void* data, std::size_t size);
+// Puts f's bytes on the disk (fsync) and closes it. Returns "" or the problem.
+std::string syncclose(file& f);
+// Cuts f back to its first size bytes (after a write that got only part of
+// its bytes out). Returns "" or the problem.
+std::string cut(file& f, std::uint64_t size);
 // Writes bytes as the whole file at path, made when missing. Returns "" or the
 // problem; anything but a regular file in the way is left alone. With synced,
 // the bytes are on the disk when it returns (fsync), so that a file renamed

@@ -209,6 +209,7 @@ bool parsebody(reader& rd, const line& l, demorec& d)
         if (e.t > longesttick) return rd.fail(l, "the tick's time is longer than a day");
         if (!rd.steady && e.t > 0.0 && e.t < shortestunsteady)
             return rd.fail(l, "the steady pace is off and the tick is shorter than a microsecond");
+        if (d.ticks == mostticks) return rd.fail(l, "more than " + std::to_string(mostticks) + " ticks");
         d.ticks++;
     } else if (k == "result") {
         if (!args(1)) return false;
@@ -239,6 +240,8 @@ bool parsebody(reader& rd, const line& l, demorec& d)
         if (e.kind == eventrec::reset && ++rd.resets > mostresets)
             return rd.fail(l, "more than " + std::to_string(mostresets) + " resets between two ticks");
     }
+    if (d.events.size() == mostevents)
+        return rd.fail(l, "more than " + std::to_string(mostevents) + " records (ticks, results and inputs)");
     d.events.push_back(e);
     return true;
 }
@@ -378,8 +381,10 @@ bool playtick(replayrec& r, gamerec& g, reportrec& seen, gameresult& result)
     result = gameresult::playing;
     while (r.next < ev.size() && ev[r.next].kind != eventrec::tick) apply(g, ev[r.next++], r.controls, seen);
     if (r.next == ev.size()) {
-        if (r.demo->hasfinal && r.diverged.empty() && !samefinal(r.demo->final, g))
-            r.diverged = "it ends elsewhere: " + finalline(g).substr(6);
+        if (r.demo->hasfinal && r.diverged.empty() && !samefinal(r.demo->final, g)) {
+            const std::string line = finalline(g);
+            r.diverged = "it ends elsewhere: " + line.substr(6, line.size() - 7);  // the values, not the line's end
+        }
         return false;
     }
     result = Game::advance(g, ev[r.next++].t, seen);

@@ -34,6 +34,13 @@ constexpr std::size_t mostbytes = 64u << 20;
 // reads the dungeon again).
 constexpr int mostinputs = 1000;
 constexpr int mostresets = 10;
+// What a demo takes in memory follows its records (24 bytes each), not its
+// bytes: a one-word line is five. The window's 11 ms frame makes some 90
+// ticks a second, and recorded play about one input for each: two million
+// ticks are six hours of it, and a recording of 64 MB, at some 20 bytes a
+// line, fewer than four million records. So at most 96 MB of events.
+constexpr int mostticks = 2000000;
+constexpr std::size_t mostevents = 2 * static_cast<std::size_t>(mostticks);
 
 enum class direction : int { forward, back, left, right, jump };
 

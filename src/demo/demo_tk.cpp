@@ -9,6 +9,7 @@
 
 #include "guards/badguy.h"
 #include "demo/demofile.h"
+#include "save/savefile.h"
 #include "world/dungeondigest.h"
 #include "sound/sound.h"
 #include "ui/tkapp.h"
@@ -24,6 +25,7 @@ using Startup::demomode;
 struct demostate {
     demomode mode = demomode::none;
     std::string file;
+    std::string target;                // record: the file it names, links followed
     Demo::demorec demo;                // the demo replayed
     Demo::replayrec replay;
     Demofile::recorderrec recorder;   // the demo recorded
@@ -115,11 +117,7 @@ void opendemo(const Startup::argsrec& args)
     if (ds.mode == demomode::none) return;
     // Before the dungeon becomes the working directory, which a relative name would miss.
     if (ds.mode == demomode::record) {
-        const std::string problem = Demofile::open(ds.recorder, ds.file);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "vesk: cannot record the demo %s: %s\n", ds.file.c_str(), problem.c_str());
-            std::exit(1);
-        }
+        ds.target = Demofile::target(ds.file);
         return;
     }
     std::string text;
@@ -139,6 +137,14 @@ void begindemo(gamerec& g)
     const int levels = static_cast<int>(g.levels.size());
     const std::string dungeon = Digest::dungeon(".");
     if (ds.mode == demomode::record) {
+        // Nothing is made before the target is known to be no file of the game's.
+        const std::string statefolder = Savefile::folder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+        std::string problem = Demofile::forbidden(ds.target, ".", statefolder);
+        if (problem.empty()) problem = Demofile::open(ds.recorder, ds.target);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "vesk: cannot record the demo %s: %s\n", ds.file.c_str(), problem.c_str());
+            std::exit(1);
+        }
         const settingsrec& s = state().settings;
         Demo::demorec header;
         header.dungeon = dungeon;
@@ -216,9 +222,10 @@ void enddemo(const gamerec& g)
 {
     if (ds.mode != demomode::record) return;
     const bool was = ds.recorder.problem.empty();
-    Demofile::finish(ds.recorder, g);
+    const std::string problem = Demofile::finish(ds.recorder, g);
     if (was && !ds.recorder.problem.empty())
         std::fprintf(stderr, "vesk: the demo %s %s\n", ds.file.c_str(), ds.recorder.problem.c_str());
+    if (!problem.empty()) std::fprintf(stderr, "vesk: the demo %s %s\n", ds.file.c_str(), problem.c_str());
 }
 
 }  // namespace Ui

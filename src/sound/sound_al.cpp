@@ -5,13 +5,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/efx.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>  // atexit
 
+#include "base/quietstderr.h"
 #include "sound/hearing.h"
 #include "sound/soundfile.h"
 
@@ -51,28 +51,6 @@ struct soundstate {
     bool nodevicewarned = false;
 };
 soundstate st;
-
-// Without a sound device the libraries under OpenAL (ALSA's among them) write
-// their own complaints on stderr while a device is looked for; the game's one
-// line says what matters.
-struct quietstderr {
-    int saved = -1;
-    quietstderr()
-    {
-        std::fflush(stderr);
-        saved = dup(2);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved >= 0 && null >= 0) dup2(null, 2);
-        if (null >= 0) ::close(null);
-    }
-    ~quietstderr()
-    {
-        if (saved < 0) return;
-        std::fflush(stderr);
-        dup2(saved, 2);
-        ::close(saved);
-    }
-};
 
 void loadefx()
 {
@@ -236,8 +214,15 @@ void placeguards(const levelrec& level, const placerec& eye)
 bool open()
 {
     if (st.context) return true;
+    // However the program ends, the device is closed first: left open, OpenAL
+    // says so on stderr as the program ends.
+    static bool closesatexit = false;
+    if (!closesatexit) closesatexit = std::atexit(close) == 0;
     {
-        quietstderr quiet;
+        // Without a sound device the libraries under OpenAL (ALSA's among
+        // them) write their own complaints while one is looked for; the
+        // game's one line says what matters.
+        Quietstderr::quiet quiet;
         st.device = alcOpenDevice(nullptr);
         if (st.device) {
             st.context = alcCreateContext(st.device, nullptr);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/quietstderr.h"
 #include "base/regularfile.h"
 
 namespace Sound {
@@ -56,11 +57,23 @@ readrec refused(const std::string& why)
     return r;
 }
 
+// The formats the game takes, by their first bytes. libsndfile reads more,
+// MP3 among them, whose decoder writes lines of its own about a damaged file.
+bool takenformat(const std::string& b)
+{
+    auto at = [&b](std::size_t i, const char* mark) { return b.size() >= i + 4 && b.compare(i, 4, mark) == 0; };
+    return (at(0, "RIFF") && at(8, "WAVE")) || at(0, "fLaC") || at(0, "OggS");
+}
+
 }  // namespace
 
 readrec readbytes(const std::string& bytes)
 {
     if (bytes.empty()) return refused("is empty");
+    if (!takenformat(bytes)) return refused("is not a sound file of the formats the game takes (WAV, FLAC, Ogg)");
+    // The decoders under libsndfile may still write on stderr; the one line
+    // naming the file says what matters.
+    Quietstderr::quiet quiet;
     memfile m{bytes};
     SF_VIRTUAL_IO io{length, seek, read, write, tell};
     SF_INFO info{};

@@ -1,10 +1,12 @@
 // demo_test.cpp -- demos: a recorded play replays bit for bit, damaged demos are refused with a reason
 #include <gtest/gtest.h>
+#include <sys/resource.h>  // setrlimit: a file size limit stands for a full disk
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -327,6 +329,54 @@ TEST_F(Demos, AnotherDungeonOrLevelIsRefused)
     EXPECT_EQ(replay(text).rfind("refused: recorded on another dungeon (its digest ", 0), 0u) << replay(text);
 }
 
+// A recording cut by a full disk, here by the limit on a file's size: the
+// write that reaches it is cut short, the next is refused. Wherever the cut
+// falls, the recording stops with its reason, and the file is the demo's first
+// lines, whole, up to just before a tick: it replays to where it stopped.
+TEST_F(Demos, ARecordingCutByAFullDiskReplaysToWhereItStopped)
+{
+    gamerec end;
+    const std::string text = recordplay(true, 7, &end);
+    const Demo::readresult full = Demo::parse(text);
+    ASSERT_EQ(full.problem, "");
+    const std::string path = (dir / "cut.demo").string();
+    auto record = [&](rlim_t limit) {
+        rlimit was{};
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        rlimit small = was;
+        small.rlim_cur = std::min(limit, was.rlim_max);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        Demofile::recorderrec r;
+        EXPECT_EQ(Demofile::open(r, path), "");
+        Demofile::header(r, full.demo);
+        for (const eventrec& e : full.demo.events) Demofile::note(r, e);
+        Demofile::finish(r, end);
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, signal);
+        return r.problem;
+    };
+    std::string back;
+    EXPECT_EQ(record(RLIM_INFINITY), "");
+    ASSERT_EQ(Demofile::read(path, back), "");
+    EXPECT_EQ(back, text);
+    const rlim_t size = text.size();
+    for (const rlim_t limit : {rlim_t{300}, rlim_t{4096}, size / 2, size - 30, size - 1}) {
+        SCOPED_TRACE("cut at " + std::to_string(limit) + " of " + std::to_string(size) + " bytes");
+        EXPECT_EQ(record(limit), "cannot be written: File too large");
+        ASSERT_EQ(Demofile::read(path, back), "");
+        EXPECT_LE(back.size(), limit);
+        EXPECT_EQ(text.compare(0, back.size(), back), 0);
+        EXPECT_EQ(text.compare(back.size(), 5, "tick "), 0) << "stopped before: " << text.substr(back.size(), 30);
+        const Demo::readresult cut = Demo::parse(back);
+        EXPECT_EQ(cut.problem, "");
+        int ticks = 0;
+        EXPECT_EQ(replay(back, nullptr, &ticks), "");
+        EXPECT_EQ(ticks, cut.demo.ticks);
+        EXPECT_GT(ticks, limit > 4096 ? 1000 : 0);
+    }
+}
+
 // The dungeon a demo names: every byte of its level files, their order and
 // where one ends and the next begins count.
 TEST(DemoDigest, EveryByteAndTheOrderCount)
@@ -474,6 +524,40 @@ TEST(DemoFormat, DamagedDemosAreRefusedWithTheirReason)
     EXPECT_EQ(Demo::parse(std::string(Demo::mostbytes + 1, '\n')).problem, "bigger than 64 MB");
 }
 
+// What a demo takes in memory follows its records, not its bytes: 64 MB of
+// one-word lines would be some 320 MB of events. One record over either
+// bound is refused at the line that passes it; the bound itself is taken.
+TEST(DemoFormat, TicksAndRecordsAreBounded)
+{
+    const std::string head =
+        "vesk-demo 1\ndungeon 0123456789abcdef\nlevel 0\nmousespeed 1\ninvertmouse off\nsteadypace on\ndraws 0\n";
+    // Blocks of a tick and the most inputs that may follow it.
+    std::string block = "tick 0\n";
+    for (int i = 1; i < Demo::mostinputs; ++i) block += "fire\n";
+    const std::size_t blocks = Demo::mostevents / Demo::mostinputs;
+    ASSERT_EQ(blocks * Demo::mostinputs, Demo::mostevents);
+    std::string full = head;
+    full.reserve(head.size() + (blocks + 1) * block.size());
+    for (std::size_t i = 0; i < blocks; ++i) full += block;
+    const int lines = 7 + static_cast<int>(Demo::mostevents);
+    {
+        const Demo::readresult r = Demo::parse(full);
+        EXPECT_EQ(r.problem, "");
+        EXPECT_EQ(r.demo.events.size(), Demo::mostevents);
+    }
+    EXPECT_EQ(Demo::parse(full + "fire\n").problem,
+              "line " + std::to_string(lines + 1) + ": more than " + std::to_string(Demo::mostevents) +
+                  " records (ticks, results and inputs)");
+    full.clear();
+    full.shrink_to_fit();
+    std::string ticks = head;
+    for (int i = 0; i < Demo::mostticks; ++i) ticks += "tick 0\n";
+    EXPECT_EQ(Demo::parse(ticks).problem, "");
+    EXPECT_EQ(Demo::parse(ticks + "tick 0\n").problem,
+              "line " + std::to_string(7 + Demo::mostticks + 1) + ": more than " + std::to_string(Demo::mostticks) +
+                  " ticks");
+}
+
 TEST(DemoArgs, TheDungeonAndOneDemo)
 {
     struct row {
@@ -525,8 +609,9 @@ protected:
     std::filesystem::path dir;
 };
 
-// Written as it goes: what a crash leaves reads back up to its last tick,
-// and a finished one with its final place and end.
+// Written as it goes into a new file beside the target: what a crash leaves
+// there reads back up to the tick before the last; a finished one, with its
+// final place and end, takes the target's place.
 TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
 {
     const std::string path = (dir / "a.demo").string();
@@ -537,19 +622,21 @@ TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
     Demofile::header(r, h);
     Demofile::note(r, {eventrec::press, 0});
     Demofile::note(r, {eventrec::tick, 0, 0, 0.011});
-    Demofile::note(r, {eventrec::turn, 5, 5});  // waits for the next tick
+    Demofile::note(r, {eventrec::turn, 5, 5});
+    Demofile::note(r, {eventrec::tick, 0, 0, 0.02});  // what came before it goes out; it waits
     std::string text;
-    ASSERT_EQ(Demofile::read(path, text), "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(Demofile::read(path + ".new", text), "");
     Demo::readresult crash = Demo::parse(text);
     ASSERT_EQ(crash.problem, "");
     EXPECT_EQ(crash.demo.ticks, 1);
+    EXPECT_EQ(crash.demo.events.size(), 3u);
     EXPECT_FALSE(crash.demo.ended);
-    Demofile::note(r, {eventrec::tick, 0, 0, 0.02});
     gamerec g;
     g.levels.push_back(fixture::room(5, 5, 5));
     g.vesk = Game::freshplayer(g.levels[0]);
-    Demofile::finish(r, g);
-    EXPECT_FALSE(Demofile::recording(r));
+    EXPECT_EQ(Demofile::finish(r, g), "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
     ASSERT_EQ(Demofile::read(path, text), "");
     Demo::readresult done = Demo::parse(text);
     ASSERT_EQ(done.problem, "");
@@ -557,11 +644,18 @@ TEST_F(DemoFiles, WrittenAsPlayGoesAndReadBack)
     EXPECT_TRUE(done.demo.hasfinal);
     EXPECT_EQ(done.demo.final.x, g.vesk.box.x);
     EXPECT_EQ(done.demo.events.size(), 4u);
-    // Recording again over it starts it afresh.
+    // Recording again over it leaves it as it was until the new one is done.
     ASSERT_EQ(Demofile::open(r, path), "");
-    Demofile::finish(r, g);
+    Demofile::header(r, h);
     ASSERT_EQ(Demofile::read(path, text), "");
-    EXPECT_EQ(text.rfind("final ", 0), 0u);
+    EXPECT_EQ(Demo::parse(text).demo.events.size(), 4u);
+    EXPECT_EQ(Demofile::finish(r, g), "");
+    ASSERT_EQ(Demofile::read(path, text), "");
+    EXPECT_EQ(text, Demo::headerlines(h) + Demo::finalline(g) + Demo::endline(0));
+    // A recording cut short is never written over.
+    ASSERT_EQ(Demofile::open(r, path), "");
+    Demofile::recorderrec second;
+    EXPECT_EQ(Demofile::open(second, path), path + ".new is in the way (a recording cut short?); move it or remove it");
 }
 
 // Anything but a regular file is refused at once, a named pipe with no writer
@@ -580,7 +674,7 @@ TEST_F(DemoFiles, OnlyRegularFiles)
     EXPECT_EQ(Demofile::open(r, "/dev/null"), "not a regular file: a character device");
     EXPECT_EQ(Demofile::read((dir / "none").string(), text), "cannot be opened: No such file or directory");
     EXPECT_EQ(Demofile::open(r, (dir / "no" / "such").string()), "cannot be made: No such file or directory");
-    EXPECT_FALSE(Demofile::recording(r));
+    EXPECT_EQ(r.out.fd, -1);
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ TEST(Soundfile, DamagedBytes)
     put32(huge, 40, 0xFFFFFFF0u);  // the data chunk claims 4 GB
     put32(huge, 4, 0xFFFFFFF8u);
     std::string nan = header(3, 1, 22050, 32, 16) + floats({NAN, INFINITY, -INFINITY, 2.5f});
+    // MPEG frame headers over garbage: the MP3 decoder under libsndfile plays
+    // it, writing a line of its own about every bad frame.
+    std::string mp3;
+    for (int i = 0; i < 20; ++i) {
+        mp3 += "\xff\xfb\x90\x64";
+        for (int j = 0; j < 413; ++j) mp3 += static_cast<char>((i * 7919 + j * 104729) % 251);
+    }
 
     struct row {
         const char* what;
@@ -111,6 +118,9 @@ TEST(Soundfile, DamagedBytes)
         {"floats beyond full scale and not numbers", nan, "", 4},
         {"a picture", "P6\n2 2\n255\n" + std::string(12, '\x7f'), "not a sound file", 0},
         {"words", "sound shot 0.5\nsine 880\n", "not a sound file", 0},
+        {"an MP3", mp3, "not a sound file", 0},
+        {"an MP3 with its tag", "ID3\x03" + std::string(6, '\0') + mp3, "not a sound file", 0},
+        {"FLAC's mark over garbage", "fLaC" + mp3, "not a sound file", 0},
     };
     for (const row& r : rows) {
         const Sound::readrec got = Sound::readbytes(r.bytes);

@@ -82,6 +82,19 @@ printf 'sound whistle 0.1\nsine 440\n' > "$tmp/own/sounds.txt"
 if "$tool" build "$tmp/own" "$tmp/d6" 2> "$tmp/err"; then fail "a sound the game does not play was accepted"; fi
 grep -qx "$tmp/own/sounds.txt:1: the game plays no sound named 'whistle'" "$tmp/err" || fail "unknown sound: $(cat "$tmp/err")"
 
+# Named pipes as the recipes and as a sound to write: each is refused at once
+# with the file's name (a timeout turns a hang into a failure), and nothing waits on them.
+rm "$tmp/own/sounds.txt" && mkfifo "$tmp/own/sounds.txt"
+if timeout 20 "$tool" build "$tmp/own" "$tmp/d7" 2> "$tmp/err"; then fail "a named pipe as the recipes was accepted"; fi
+grep -qx "$tmp/own/sounds.txt:0: cannot read the file: not a regular file: a named pipe" "$tmp/err" ||
+    fail "recipes as a named pipe: $(cat "$tmp/err")"
+rm "$tmp/own/sounds.txt"
+mkdir -p "$tmp/d8/Data" && mkfifo "$tmp/d8/Data/jump.wav"
+if timeout 20 "$tool" build "$tmp/own" "$tmp/d8" > /dev/null 2> "$tmp/err"; then fail "a named pipe as a sound was written"; fi
+grep -qx "vesk-dungeon build: cannot write $tmp/d8/Data/jump.wav: not a regular file: a named pipe" "$tmp/err" ||
+    fail "a sound as a named pipe: $(cat "$tmp/err")"
+[ -p "$tmp/d8/Data/jump.wav" ] || fail "the named pipe in a sound's place was replaced"
+
 # The map of level0: 15 x 5 cells of 24 pixels, two inner layers side by side.
 "$tool" map "$tmp/d1/level0" "$tmp/map.png" || fail "map"
 [ "$(identify -format '%m %w %h' "$tmp/map.png")" = "PNG 756 166" ] || fail "map size: $(identify "$tmp/map.png")"

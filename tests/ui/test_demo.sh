@@ -76,8 +76,9 @@ ui_check "no pause and no menu in a replay" eval '! grep -qE "^vesk-trace: (paus
 awk '/^tick / && !done && NR > 40 { print "tick 0.2"; done = 1; next } { print }' "$rec" >"$UI_TMP/other.demo"
 start_demo "$UI_DUNGEON" --replay "$UI_TMP/other.demo"
 ui_wait_exit "$UI_GAME_PID" 60
-ui_check "a replay that plays otherwise ends with status 1 and says so ($UI_STATUS)" \
-    sh -c "[ '$UI_STATUS' = 1 ] && grep -q '^vesk: demo $UI_TMP/other.demo played differently from its recording: ' '$UI_GAME_ERR'"
+ui_check "a replay that plays otherwise ends with status 1 and says so in one line ($UI_STATUS): $(head -c 400 "$UI_GAME_ERR")" \
+    sh -c "[ '$UI_STATUS' = 1 ] && [ \"\$(wc -l <'$UI_GAME_ERR')\" = 1 ] &&
+           grep -q '^vesk: demo $UI_TMP/other.demo played differently from its recording: ' '$UI_GAME_ERR'"
 UI_GAME_PID=
 
 # Timing: every tick drawn at once, one line on stdout, status 0.
@@ -127,11 +128,15 @@ first=$(grep -n -m 1 '^tick ' "$rec" | cut -d: -f1)
 mkfifo "$bad/fifo.demo"
 mkdir "$bad/dir.demo"
 refused() { [ "$UI_STATUS" = 1 ] && [ "$(wc -l <"$UI_TMP/bad.err")" = 1 ] && grep -qF "$1" "$UI_TMP/bad.err"; }
+# runbad OPTION FILE: the game on the fixture with it, stderr in bad.err, the status in UI_STATUS.
+runbad()
+{
+    "$UI_BUILD/vesk" "$UI_DUNGEON" "$1" "$2" >/dev/null 2>"$UI_TMP/bad.err" &
+    ui_wait_exit $! 10
+}
 while read -r name reason; do
     f=$bad/$name
-    "$UI_BUILD/vesk" "$UI_DUNGEON" --replay "$f" >/dev/null 2>"$UI_TMP/bad.err" &
-    pid=$!
-    ui_wait_exit "$pid" 10
+    runbad --replay "$f"
     ui_check "$name: refused with status 1 ($UI_STATUS): $(cat "$UI_TMP/bad.err")" \
         refused "Problem reading demo $f: ${reason//LINE/line $first}"
 done <<EOF
@@ -155,4 +160,66 @@ pid=$!
 ui_wait_exit "$pid" 10
 ui_check "--record into a named pipe: status 1 and one line ($UI_STATUS): $(cat "$UI_TMP/bad.err")" \
     sh -c "[ '$UI_STATUS' = 1 ] && grep -qx 'vesk: cannot record the demo $bad/fifo.demo: not a regular file: a named pipe' '$UI_TMP/bad.err'"
+
+# --record harms nothing it names. The dungeon's own files (by their names, by a link or a
+# hard link, and a level file not there yet) and the state folder's are refused before
+# anything is written: one line, status 1, no window.
+mkdir -p "$XDG_STATE_HOME/vesk"
+printf 'kept\n' >"$XDG_STATE_HOME/vesk/notes"
+ln -s "$UI_DUNGEON/level1" "$UI_TMP/link.demo"
+ln "$UI_DUNGEON/level1" "$UI_TMP/hard.demo"
+cp -r "$UI_DUNGEON" "$UI_TMP/dungeon-before"
+cp -r "$XDG_STATE_HOME" "$UI_TMP/state-before"
+dungeonfile="it is one of the dungeon's files"
+while read -r target reason; do
+    runbad --record "$target"
+    ui_check "--record $target: refused with status 1 ($UI_STATUS): $(head -c 300 "$UI_TMP/bad.err")" \
+        refused "vesk: cannot record the demo $target: $reason"
+done <<EOF
+$UI_DUNGEON/level0 $dungeonfile
+$UI_DUNGEON/titles $dungeonfile
+$UI_DUNGEON/level7 $dungeonfile
+$UI_DUNGEON/Data/stone.ppm $dungeonfile
+$UI_DUNGEON/Data/shot.wav $dungeonfile
+$UI_TMP/link.demo $dungeonfile
+$UI_TMP/hard.demo $dungeonfile
+$XDG_STATE_HOME/vesk/notes it is in the game's state folder
+$XDG_STATE_HOME/vesk/other.demo it is in the game's state folder
+EOF
+ui_check "the dungeon and the state folder are as they were" \
+    sh -c "diff -r '$UI_TMP/dungeon-before' '$UI_DUNGEON' && diff -r '$UI_TMP/state-before' '$XDG_STATE_HOME'"
+ui_check "no window was shown for them" [ -z "$(ui_find_window "$TITLE")" ]
+
+# A demo named takes its place only when the recording ends well: a mistyped dungeon and a
+# killed game leave it as it was; the killed game's play is beside it, whole up to a tick,
+# and stands in the way of the next recording to that name until it is moved.
+old=$UI_TMP/old.demo
+cp "$rec" "$old"
+timeout 20 "$UI_BUILD/vesk" "$UI_TMP/no-such-dungeon" --record "$old" >/dev/null 2>&1
+ui_check "a mistyped dungeon leaves the demo as it was" cmp -s "$rec" "$old"
+ui_start_game "$UI_DUNGEON" --record "$old" || { ui_fail "the game starts recording over a demo"; ui_finish; }
+ui_menu 0 0
+ui_wait_title "$UI_WIN" "$GAME_TITLE"
+DISPLAY=$UI_INPUT xdotool keydown w
+sleep 1
+kill -KILL "$UI_GAME_PID"
+wait "$UI_GAME_PID" 2>/dev/null
+UI_GAME_PID=
+DISPLAY=$UI_INPUT xdotool keyup w
+ui_check "a killed recording leaves the demo as it was" cmp -s "$rec" "$old"
+start_demo "$UI_DUNGEON" --timedemo "$old.new"
+ui_wait_exit "$UI_GAME_PID" 60
+ui_check "and its play beside it replays ($UI_STATUS: $(cat "$UI_TMP/replay.out"))" \
+    sh -c "[ '$UI_STATUS' = 0 ] && grep -q '^tick ' '$old.new' && grep -q '^timedemo: ' '$UI_TMP/replay.out'"
+UI_GAME_PID=
+runbad --record "$old"
+ui_check "the next recording to that name is refused while it is there ($UI_STATUS): $(cat "$UI_TMP/bad.err")" \
+    sh -c "[ '$UI_STATUS' = 1 ] && grep -qx 'vesk: cannot record the demo $old: $old.new is in the way (a recording cut short?); move it or remove it' '$UI_TMP/bad.err'"
+rm "$old.new"
+ui_start_game "$UI_DUNGEON" --record "$old" || { ui_fail "the game starts recording over a demo"; ui_finish; }
+ui_menu 0 2
+ui_wait_exit "$UI_GAME_PID" 10
+UI_GAME_PID=
+ui_check "a recording quit as usual takes the old demo's place ($UI_STATUS)" \
+    sh -c "[ '$UI_STATUS' = 0 ] && ! cmp -s '$rec' '$old' && tail -n 1 '$old' | grep -qx 'end 0' && [ ! -e '$old.new' ]"
 ui_finish

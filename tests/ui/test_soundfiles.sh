@@ -1,6 +1,6 @@
 # test_soundfiles.sh -- sound the player can turn off, turn down or lose: "sound off" in the
 # settings opens no device and records nothing, the Sound entry brings it back, Volume
-# turns it down; no sound device is one line on stderr; damaged, missing and fifo sound
+# turns it down; no sound device is one line on stderr; damaged, missing, fifo and MP3 sound
 # files are one line each and the game plays on; the outcome box has its sound, which stops
 # with the box
 . "$2/tests/ui/lib.sh"
@@ -110,20 +110,24 @@ ui_check "and the game plays (the shot spent charge)" \
 pause
 quit
 
-# --- damaged, missing and fifo sound files in the fixture dungeon: one line each, and the
+# --- damaged, missing, fifo and MP3 sound files in the fixture dungeon: one line each, and the
 # game plays, the other sounds heard (walking forward takes the first charge)
 ui_fixture_dungeon
 head -c 30 "$UI_DUNGEON/Data/shot.wav" >"$UI_TMP/cut" && mv "$UI_TMP/cut" "$UI_DUNGEON/Data/shot.wav"
 rm "$UI_DUNGEON/Data/jump.wav"
 rm "$UI_DUNGEON/Data/footstep.wav" && mkfifo "$UI_DUNGEON/Data/footstep.wav"
 printf 'not a sound' >"$UI_DUNGEON/Data/wasted.wav"
+# A damaged MP3: frame headers over garbage, which the MP3 decoder under libsndfile would
+# decode, writing a line of its own on stderr for each bad frame.
+for i in $(seq 20); do printf '\xff\xfb\x90\x64'; tail -c +$((i * 1000)) "$UI_BUILD/vesk" | head -c 413; done \
+    >"$UI_DUNGEON/Data/land.wav"
 record damaged
 VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts with damaged sound files"; ui_finish; }
 OPEN=$(opened)
 others >"$UI_TMP/damaged.err"
 cat "$UI_TMP/damaged.err"
-ui_check "four lines, one for each file" [ "$(wc -l <"$UI_TMP/damaged.err")" = 4 ]
-for f in shot jump footstep wasted; do
+ui_check "five lines, one for each file" [ "$(wc -l <"$UI_TMP/damaged.err")" = 5 ]
+for f in shot jump footstep wasted land; do
     ui_check "the line naming Data/$f.wav" grep -q "^vesk: sound file Data/$f.wav .*that sound stays silent$" "$UI_TMP/damaged.err"
 done
 resume

@@ -2,15 +2,18 @@
 #include "soundrecipe.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "base/regularfile.h"
 
 namespace Soundrecipe {
 
 namespace {
 
 constexpr double longest = 30.0;  // seconds: far more than any sound of the game
+constexpr std::uint64_t mostbytes = 1u << 20;  // the game's fifteen recipes take 2 kB
 
 std::vector<std::string> words(const std::string& line)
 {
@@ -160,11 +163,10 @@ std::vector<reciperec> parse(const std::string& text, const std::string& file)
 
 std::vector<reciperec> parsefile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw error(path, 0, "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    std::vector<unsigned char> bytes;
+    const std::string why = Regularfile::read(path, mostbytes, bytes);
+    if (!why.empty()) throw error(path, 0, "cannot read the file: " + why);
+    return parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
 std::string describe(const reciperec& r)

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
+
+#include "base/regularfile.h"
 
 namespace Wavwriter {
 
@@ -42,11 +43,9 @@ std::string wave(const std::vector<float>& samples, int rate)
 
 void write(const std::string& path, const std::vector<float>& samples, int rate)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string bytes = wave(samples, rate);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) throw std::runtime_error("cannot write " + path);
+    const std::string why = Regularfile::write(path, bytes.data(), bytes.size());
+    if (!why.empty()) throw std::runtime_error("cannot write " + path + ": " + why);
 }
 
 }  // namespace Wavwriter

@@ -212,7 +212,7 @@ opened: the drawing is timed, not the mixer). A frame is the tick's inputs,
 \`glFinish\`; *cpu* is the whole process's CPU time over all frames. The
 demos: the autoplayer's win of the city (level 12, the last), written by
 \`autoplay --dungeon DUNGEON --level 11 --demo FILE\` (steady pace off, one
-11 ms step a tick), and the plays kept in
+20 ms step a tick), and the plays kept in
 tests/demos, recorded with the keys in the game (their dungeons as
 tests/demos/record.sh makes them). The same aim as for the levels: a median
 of at most 1.5 times the floor frame's.

@@ -86,14 +86,7 @@ void floorframe(Togl* t, const veskrec& v, unsigned long stone)
     glViewport(0, border, width - border, height - border);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    const GLfloat model[4] = {0.1f, 0.1f, 0.1f, 1.0f}, ambient[4] = {0.9f, 0.9f, 0.9f, 1.0f};
-    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f}, behind[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-    glEnable(GL_LIGHTING);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, model);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
-    glEnable(GL_LIGHT0);
+    Level::lights();
     glFogi(GL_FOG_MODE, GL_EXP);
     glFogf(GL_FOG_DENSITY, 0.4f);
     glEnable(GL_FOG);
@@ -104,6 +97,7 @@ void floorframe(Togl* t, const veskrec& v, unsigned long stone)
     glFrustum(-0.029, 0.029, -top, top, 0.03, 90.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    const GLfloat behind[4] = {0.0f, 0.0f, 1.0f, 0.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, behind);
     const GLfloat grey[4] = {0.8f, 0.8f, 0.8f, 1.0f}, spec[4] = {0.2f, 0.2f, 0.2f, 1.0f};
     glMaterialf(GL_FRONT, GL_SHININESS, 10.0f);

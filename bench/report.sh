@@ -212,7 +212,7 @@ opened: the drawing is timed, not the mixer). A frame is the tick's inputs,
 \`glFinish\`; *cpu* is the whole process's CPU time over all frames. The
 demos: the autoplayer's win of the city (level 12, the last), written by
 \`autoplay --dungeon DUNGEON --level 11 --demo FILE\` (steady pace off, one
-11 ms step a tick), and the plays kept in
+20 ms step a tick), and the plays kept in
 tests/demos, recorded with the keys in the game (their dungeons as
 tests/demos/record.sh makes them). The same aim as for the levels: a median
 of at most 1.5 times the floor frame's.
@@ -387,12 +387,22 @@ cat >> "$OUTMD" <<'NOTES'
   can face the eye are drawn, and a run of faces between two objects sets colour, materials and
   texture only where they change. On llvmpipe each change of the materials
   made the renderer compare and copy its 64 KiB constant buffer for the next
-  draw, a third of the main thread's time. It is not a gain on every level:
-  the before-and-after table shows the CPU per frame down on the largest
-  levels and the hall but up on several of the small ones (counted under the
-  table). tests/ui/test_pixels.sh checks,
+  draw, a third of the main thread's time. tests/ui/test_pixels.sh checks,
   view by view, that this gives the very pixels of drawing every listed cube
   face by face with all its state calls.
+- Hidden things (issue 38): a 160 x 120 depth buffer on the CPU, filled by
+  the opaque pass with the faces it draws of solid cubes (each only in the
+  texels it covers wholly, a pixel to spare, at its farthest corner's
+  depth), skips a cube, guard or object whose screen rectangle lies wholly
+  behind it (docs/DESIGN.md, Drawing). Of the changes measured in the
+  before-and-after table it is the only one that touches a frame: the
+  dungeon digest changes the start-up alone, the floor frame's light is the
+  renderer's own and the same. Each unit face counts alone, so the texels on
+  the seam between two faces hide nothing; a wall far off, whose faces span
+  a few texels, hides little. Merging the drawn faces of one plane would
+  close the seams, but it would rest on the two faces' shared edge being
+  drawn without a crack, and the faces are drawn under different matrices
+  turned in float: not a promise the pixel test could hold.
 - What is left is mostly the rasterizer's fragment work (about three
   quarters of all CPU time on the city level, in llvmpipe's two threads).
   Sending the faces in vertex arrays with corners computed from the cell
@@ -406,22 +416,38 @@ cat >> "$OUTMD" <<'NOTES'
   costs its guards a few hundred nanoseconds each instead of a pass over the
   whole crowd each. Guards and objects wholly outside the view or past the
   fog are not drawn. A crowd in view is still drawn figure by figure, and that
-  is nearly all of its frame on llvmpipe; only skipping the figures hidden
-  behind nearer ones would cut it, which GL 1.1 can tell only by reading the
-  depth buffer back.
+  is nearly all of its frame on llvmpipe. The occlusion buffer takes only
+  solid cubes' faces as occluders, so a crowd in the open still draws every
+  figure; skipping the figures hidden behind nearer figures would need their
+  outlines as occluders, which a figure's box cannot conservatively give.
 - When the machine is loaded, the wall-clock p99s (and the bare frame's, so
   their ratio too) measure mostly the other work; the CPU time per frame is
   the figure to set side by side across runs.
+- Start-up and memory: the save's dungeon digest is taken from the bytes
+  the loader read (`Level::load_newgame`), no longer by reading every
+  level file a second time (1.7 MB for the bundled dungeon). Measured by
+  hand on 13 December 2026 beside this page's run (load about 20 on the
+  two cores), five starts of each in turns under /usr/bin/time: the
+  largest resident set was 127.3 MB after, 127.5 MB before and 78.0 MB for
+  the bare Togl window (1.63 times); the start times (medians 5.3 s after,
+  4.9 s before, 2.8 s bare) measured the load, not the game. Neither aim
+  (1.5 times the bare window for both) is shown met; the rest of the
+  start-up and the memory were not profiled.
 - What stands between a level and the floor frame: the floor touches each
   pixel of the view once with two big triangles; a level's view is many
-  small faces, each rasterized in full (faces behind nearer ones too: the
-  depth test rejects their fragments early, but llvmpipe still bins and
-  tests them), each with its own matrix, begin/end and vertex calls on the
-  main thread, plus the guards' figures and the objects. The last profile
-  of the city (perf, before this page's run) put about a third of all CPU
-  time on the main thread and two thirds in llvmpipe's rasterizer threads.
+  small faces, each with its own matrix, begin/end and vertex calls on the
+  main thread, each rasterized in full where it is drawn (faces behind
+  nearer ones too: the depth test rejects their fragments early, but
+  llvmpipe still bins and tests them), plus the guards' figures and the
+  objects. The occlusion buffer now drops the cubes and things wholly
+  behind nearer walls, but what it cannot prove hidden is still drawn: the
+  seams between unit faces (above) leave most of a far wall's texels
+  uncovered, and a face seen from close by but crossing the near plane
+  hides nothing. In the run of 13 December 2026 (issue 38) the CPU per
+  frame met the aim in mono on the levels of rows 0 to 6, 8 and 10 and
+  missed it on rows 7 (1.59), 9 (2.28) and 11 (1.92, the city) and on the
+  hall (2.76 against 2); the profiled frames put the opaque pass at 84 to
+  89 % of the drawing on those four, the visibility search at 1 % or less.
   The levels nearest the floor are the small rooms; the farthest are the
-  big open ones (the city, the hall). Fewer faces drawn would need an
-  occlusion test finer than the visibility search's cells, and fewer calls
-  per face the vertex arrays whose exact corners move pixels (above).
+  big open ones.
 NOTES

@@ -85,11 +85,11 @@ argsrec parseargs(const std::vector<std::string>& args)
     return a;
 }
 
-gamerec newgame(const argsrec& a, const std::function<void(const std::string&)>& say)
+gamerec newgame(const argsrec& a, const std::function<void(const std::string&)>& say, std::string* digest)
 {
     Game::find_dungeon(a.dungeon);
     gamerec g;
-    g.levels = Level::load_newgame();
+    g.levels = Level::load_newgame(digest);
     const int n = static_cast<int>(g.levels.size());
     if (a.level > n) {
         say("vesk: --level " + std::to_string(a.level) + ": the dungeon has " + std::to_string(n) +

@@ -36,8 +36,10 @@ extern const char* const usage;
 // A new game on the dungeon: found and entered (or the four lines and exit
 // status 1, as ever), every level read, the player at the start of --level N
 // (level 1 when not given). A --level that is no level of the dungeon is one
-// line to `say` and exit status 1.
-gamerec newgame(const argsrec& a, const std::function<void(const std::string&)>& say);
+// line to `say` and exit status 1. With digest: the dungeon's digest
+// (Digest::dungeon) of the bytes the levels were read from.
+gamerec newgame(const argsrec& a, const std::function<void(const std::string&)>& say,
+                std::string* digest = nullptr);
 
 // The game as the window starts on it: paused with no key held, as a pause
 // leaves it (a game kept while keys were down starts so), at the steady pace

@@ -61,9 +61,15 @@ std::string aside(const keeprec& k, const std::string& what, const std::string& 
 keeprec keepfor(const std::vector<levelrec>& levels, const char* xdgstatehome, const char* home,
                 const std::function<void(const std::string&)>& say)
 {
+    return keepfor(levels, Digest::dungeon("."), xdgstatehome, home, say);
+}
+
+keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon, const char* xdgstatehome,
+                const char* home, const std::function<void(const std::string&)>& say)
+{
     keeprec k;
     const int n = static_cast<int>(levels.size());
-    k.dungeon = Digest::dungeon(".");
+    k.dungeon = dungeon;
     std::string titles;
     if (Store::present("titles")) {
         const std::string why = readwhole("titles", maxtitles, [&](const std::vector<unsigned char>& bytes) {
@@ -134,14 +140,15 @@ bool takeup(keeprec& k, gamerec& g, bool use, const std::function<void(const std
 
 gamerec begin(const argsrec& a, keeprec& k, const std::function<void(const std::string&)>& say)
 {
-    gamerec g = newgame(a, say);
+    std::string digest;
+    gamerec g = newgame(a, say, &digest);
     const int level = g.current;
     if (a.mode != demomode::none) {
         k = {};
         k.off = true;
         return g;
     }
-    k = keepfor(g.levels, std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), say);
+    k = keepfor(g.levels, digest, std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), say);
     if (!takeup(k, g, a.level == 0, say) && a.level > 0) {
         k.unsaved = true;  // a game nobody has kept yet: kept on the way out
         if (const std::string line = Keep::reach(k, level); !line.empty()) say(line);

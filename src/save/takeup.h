@@ -16,6 +16,10 @@ namespace Startup {
 // and named in a line to `say`). xdgstatehome and home are the variables.
 keeprec keepfor(const std::vector<levelrec>& levels, const char* xdgstatehome, const char* home,
                 const std::function<void(const std::string&)>& say);
+// The same with the dungeon's digest known (from Level::load_newgame), so that
+// the level files are not read again.
+keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon, const char* xdgstatehome,
+                const char* home, const std::function<void(const std::string&)>& say);
 // The save of this dungeon put into g, which holds a new game on the
 // dungeon's fresh levels, when there is a save it can use (and `use` is on).
 // One that cannot be used (unreadable, damaged, of another version, made for

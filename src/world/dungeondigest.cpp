@@ -21,11 +21,15 @@ std::string dungeon(const std::string& dir)
         if (::stat(path.c_str(), &st) != 0) break;  // the first gap ends the dungeon, as for the game
         // The header's data length is 32 bits: nothing longer is a level file.
         if (!Regularfile::read(path, 20 + std::uint64_t{0xFFFFFFFFu}, file).empty()) return "";
-        const std::string head = name + " " + std::to_string(file.size()) + "\n";
-        h = bytes(head.data(), head.size(), h);
-        h = bytes(file.data(), file.size(), h);
+        h = addlevel(h, i, file.data(), file.size());
     }
     return h == start ? "" : hex(h);
+}
+
+std::uint64_t addlevel(std::uint64_t h, int index, const unsigned char* data, std::size_t size)
+{
+    const std::string head = "level" + std::to_string(index) + " " + std::to_string(size) + "\n";
+    return bytes(data, size, bytes(head.data(), head.size(), h));
 }
 
 }  // namespace Digest

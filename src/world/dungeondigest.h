@@ -5,6 +5,8 @@
 // they were made on.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Digest {
@@ -13,5 +15,8 @@ namespace Digest {
 // game counts them: up to the first gap), each by its name, length and bytes,
 // as 16 hex digits. Empty when there is no level0 or one cannot be read.
 std::string dungeon(const std::string& dir);
+// One level file folded into a dungeon's digest, from Digest::start for
+// level0: what the loader uses to digest the very bytes it read.
+std::uint64_t addlevel(std::uint64_t h, int index, const unsigned char* data, std::size_t size);
 
 }  // namespace Digest

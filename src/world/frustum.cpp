@@ -3,14 +3,6 @@
 
 namespace Level {
 
-namespace {
-
-// A point in eye coordinates: the model-view of the level renderer (pitch about
-// x, heading about y, minus the eye), looking along -z.
-struct eyepoint {
-    double x, y, z;
-};
-
 eyepoint toeye(const viewparams& v, double ex, double ey, double ez, double px, double py, double pz)
 {
     const double dx = px - ex, dy = py - ey, dz = pz - ez;
@@ -18,6 +10,8 @@ eyepoint toeye(const viewparams& v, double ex, double ey, double ez, double px, 
     const double z1 = -v.sinheading * dx + v.cosheading * dz;
     return {x1, v.cospitch * dy - v.sinpitch * z1, v.sinpitch * dy + v.cospitch * z1};
 }
+
+namespace {
 
 // Which of the six half-spaces bounding the view volume a point lies outside:
 // bit 0 near, 1 far, 2 left, 3 right, 4 bottom, 5 top.

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/digest.h"
 #include "base/regularfile.h"
+#include "world/dungeondigest.h"
 #include "world/leveldecode_reader.h"  // hugepages
 
 namespace Level {
@@ -37,7 +39,9 @@ std::string workdir()
 // The header's data length is 32 bits: nothing longer can be a level file.
 constexpr std::uint64_t maxlevelfile = 20 + std::uint64_t{0xFFFFFFFFu};
 
-levelrec load_level(const std::string& path)
+levelrec load_level(const std::string& path) { return load_level(path, 0, nullptr); }
+
+levelrec load_level(const std::string& path, int index, std::uint64_t* digest)
 {
     {
         // The header says how long its data is: a file of another length, or no
@@ -74,6 +78,7 @@ levelrec load_level(const std::string& path)
             return "the file has " + std::to_string(got) + " bytes, more than a level file can hold";
         });
     if (!problem.empty()) throw readerror(problem);
+    if (digest) *digest = Digest::addlevel(*digest, index, bytes.get(), size);
     return decode_level(bytes.get(), size);
 }
 
@@ -89,18 +94,20 @@ int numlevels()
     return n;
 }
 
-std::vector<levelrec> load_newgame()
+std::vector<levelrec> load_newgame(std::string* digest)
 {
     int n = numlevels();
     std::vector<levelrec> levels(n);
+    std::uint64_t h = Digest::start;
     for (int i = 0; i < n; ++i) {
         try {
-            levels[i] = load_level("level" + std::to_string(i));
+            levels[i] = load_level("level" + std::to_string(i), i, &h);
         } catch (const std::exception&) {
             std::fprintf(stderr, "Problem reading level%d in %s\n", i, workdir().c_str());
             std::exit(1);
         }
     }
+    if (digest) *digest = Digest::hex(h);
     return levels;
 }
 

@@ -24,12 +24,16 @@ levelrec decode_level(const unsigned char* data, std::size_t size);
 // Opens and decodes one level file. Throws readerror, whose message says what
 // is wrong but not which file: the caller names it.
 levelrec load_level(const std::string& path);
+// The same, folding the bytes read into *digest (Digest::addlevel) as level index.
+levelrec load_level(const std::string& path, int index, std::uint64_t* digest);
 
 // Number of level files level0, level1, ... up to the first gap, in the working
 // directory. With no level0: the two lines and exit status 1.
 int numlevels();
 // The whole dungeon, freshly read; any unreadable level ends the process with
-// "Problem reading level<i> in <cwd>" and status 1.
-std::vector<levelrec> load_newgame();
+// "Problem reading level<i> in <cwd>" and status 1. With digest, also the
+// dungeon's digest (Digest::dungeon) of the very bytes read, without reading
+// the files again.
+std::vector<levelrec> load_newgame(std::string* digest = nullptr);
 
 }  // namespace Level

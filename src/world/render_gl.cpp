@@ -12,6 +12,7 @@
 #include "objects/fixedobj_gl.h"
 #include "objects/freeobj_gl.h"
 #include "render/wall.h"
+#include "world/occlusion.h"
 #include "world/visibility.h"
 
 namespace Level {
@@ -19,6 +20,13 @@ namespace Level {
 namespace {
 
 constexpr double degrees = 0.017453292;
+// The occlusion buffer, kept from frame to frame like the search's storage.
+Occlusion::bufferrec& occlusionbuffer()
+{
+    static Occlusion::bufferrec b;
+    return b;
+}
+
 // Depth beyond which the fog leaves nothing but black (see render).
 constexpr double fogreach = 17.0;
 
@@ -54,6 +62,37 @@ bool objectshows(const drawitem& item, const viewparams& cull, double ex, double
         return insidefrustum(cull, ex, ey, ez, (*f)->box.x, (*f)->box.y, (*f)->box.z, Freeobj::modelreach((*f)->kind));
     const badguyrec& g = *std::get<const badguyrec*>(item);
     return insidefrustum(cull, ex, ey, ez, g.box.x, g.box.y, g.box.z, Badguy::figurereach);
+}
+
+// The half side of the cube round an object's box centre that its drawing spans.
+double reach(const drawitem& item)
+{
+    if (const auto* o = std::get_if<const fixedobjrec*>(&item)) return Fixedobj::modelreach((*o)->kind);
+    if (const auto* f = std::get_if<const freeobjrec*>(&item)) return Freeobj::modelreach((*f)->kind);
+    return Badguy::figurereach;
+}
+
+const box& boxof(const drawitem& item)
+{
+    if (const auto* o = std::get_if<const fixedobjrec*>(&item)) return (*o)->box;
+    if (const auto* f = std::get_if<const freeobjrec*>(&item)) return (*f)->box;
+    return std::get<const badguyrec*>(item)->box;
+}
+
+// Whether all an object can draw lies behind the solid faces drawn so far.
+bool objecthidden(const Occlusion::bufferrec& occ, const drawitem& item)
+{
+    const box& b = boxof(item);
+    const double r = reach(item);
+    const double lo[3] = {b.x - r, b.y - r, b.z - r}, hi[3] = {b.x + r, b.y + r, b.z + r};
+    return Occlusion::hidden(occ, lo, hi);
+}
+
+bool cubehidden(const Occlusion::bufferrec& occ, const cubeitem& c)
+{
+    const double lo[3] = {double(c.x), double(c.y), double(c.z)};
+    const double hi[3] = {c.x + 1.0, c.y + 1.0, c.z + 1.0};
+    return Occlusion::hidden(occ, lo, hi);
 }
 
 // What drawing the object would have left for the next drawer to read.
@@ -101,8 +140,12 @@ void drawliteral(const levelrec& level, const drawlist& list, bool textured, boo
 // coordinates from whatever was drawn before it, so whatever is skipped leaves
 // them as its drawing would: wherever a cube came last, drawn or not, the next
 // drawer gets those of a drawn cube, and a skipped guard or object sets its own.
+// Of what is left, whatever lies wholly behind the solid faces drawn before it
+// (the occlusion buffer occ) is skipped the same way: every fragment of it
+// would fail the depth test. The opaque pass adds the faces it draws of its
+// cubes (which are solid: their alpha is 1) to occ as it goes.
 void drawfast(const levelrec& level, const drawlist& list, const viewparams& cull, bool textured, bool grey,
-              bool translucent, double ex, double ey, double ez)
+              bool translucent, double ex, double ey, double ez, Occlusion::bufferrec& occ)
 {
     Wall::run r;
     bool aftercube = false;
@@ -116,12 +159,16 @@ void drawfast(const levelrec& level, const drawlist& list, const viewparams& cul
             aftercube = true;
             if (!insidefrustum(cull, ex, ey, ez, c->x, c->y, c->z)) continue;
             unsigned mask = facingfaces(ex, ey, ez, c->x, c->y, c->z);
+            if (occlusiontest && cubehidden(occ, *c)) continue;
             for (int i = 0; i < 6; ++i)
                 if ((mask & (1u << i)) && !insidefrustum(cull, ex, ey, ez, c->x, c->y, c->z, i)) mask &= ~(1u << i);
             drawfaces(r, level, textured, grey, c->x, c->y, c->z, mask);
+            if (occlusiontest && !translucent && getcube(level, c->x, c->y, c->z).dm == 0.0)
+                for (int i = 0; i < 6; ++i)
+                    if (mask & (1u << i)) Occlusion::addcellface(occ, c->x, c->y, c->z, i);
         } else {
             settle();
-            if (objectshows(item, cull, ex, ey, ez))
+            if (objectshows(item, cull, ex, ey, ez) && !(occlusiontest && objecthidden(occ, item)))
                 drawobject(item, textured, grey, translucent);
             else
                 leaveasdrawn(item, textured);
@@ -129,6 +176,8 @@ void drawfast(const levelrec& level, const drawlist& list, const viewparams& cul
     }
     settle();
 }
+
+}  // namespace
 
 void lights()
 {
@@ -143,10 +192,9 @@ void lights()
     glEnable(GL_LIGHT0);
 }
 
-}  // namespace
-
 void (*frameprobe)(framesection) = nullptr;
 bool literaldrawing = false;
+bool occlusiontest = true;
 
 void render(levelrec& level, const veskrec& player, int width, int height, int border, bool lighting, bool textured,
             bool grey, double eyeoffset)
@@ -216,10 +264,12 @@ void render(levelrec& level, const veskrec& player, int width, int height, int b
 
     viewparams cull = view;
     cull.zfar = fogreach;
+    Occlusion::bufferrec& occ = occlusionbuffer();
+    if (occlusiontest && !literaldrawing) Occlusion::start(occ, view, ex, ey, ez, width - border, height - border);
     if (literaldrawing)
         drawliteral(level, s.opaque, textured, grey, false);
     else
-        drawfast(level, s.opaque, cull, textured, grey, false, ex, ey, ez);
+        drawfast(level, s.opaque, cull, textured, grey, false, ex, ey, ez, occ);
     if (frameprobe) frameprobe(section_opaque);
 
     glDepthMask(GL_FALSE);
@@ -228,7 +278,7 @@ void render(levelrec& level, const veskrec& player, int width, int height, int b
     if (literaldrawing)
         drawliteral(level, s.translucent, textured, grey, true);
     else
-        drawfast(level, s.translucent, cull, textured, grey, true, ex, ey, ez);
+        drawfast(level, s.translucent, cull, textured, grey, true, ex, ey, ez, occ);
     if (frameprobe) frameprobe(section_translucent);
 
     glDisable(GL_DEPTH_TEST);

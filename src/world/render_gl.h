@@ -27,6 +27,14 @@ extern void (*frameprobe)(framesection section);
 // shortcuts, which must give the same pixels.
 extern bool literaldrawing;
 
+// Whether the game's way skips what lies wholly behind solid faces drawn before
+// it (world/occlusion.h); on in the game, off only for the benchmark's share.
+extern bool occlusiontest;
+
+// The light render sets up when lighting is on: dim ambient light and a white
+// lamp (whose place render sets: from behind the eye). Leaves lighting on.
+void lights();
+
 void render(levelrec& level, const veskrec& player, int width, int height, int border, bool lighting,
             bool textured, bool grey, double eyeoffset);
 void drawcube(const levelrec& level, bool textured, bool grey, int x, int y, int z);

@@ -44,6 +44,13 @@ struct viewparams {
     double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0, znear = 0.0, zfar = 0.0;
 };
 
+// A point in eye coordinates: the model-view of the level renderer (pitch about
+// x, heading about y, minus the eye), looking along -z.
+struct eyepoint {
+    double x, y, z;
+};
+eyepoint toeye(const viewparams& v, double ex, double ey, double ez, double px, double py, double pz);
+
 // Whether a point, or any part of the unit cell (x, y, z), can lie inside the view
 // volume seen from the eye (ex, ey, ez) with the view's heading and pitch. The cell
 // test is conservative: false only when all eight corners lie outside one of the

@@ -20,6 +20,7 @@
 #include "fixture.h"
 #include "world/levelwriter.h"
 #include "refusal.h"
+#include "world/dungeondigest.h"
 #include "world/levelfile.h"
 #include "world/update.h"
 
@@ -876,8 +877,13 @@ TEST(LevelFile, DungeonStopsAtTheFirstGap)
     ASSERT_TRUE(::getcwd(old, sizeof old));
     ASSERT_EQ(::chdir(d.path.c_str()), 0);
     int n = Level::numlevels();
-    std::vector<levelrec> levels = Level::load_newgame();
+    std::string digest;
+    std::vector<levelrec> levels = Level::load_newgame(&digest);
+    // The digest of what was read is the one saves and demos name the dungeon by.
+    const std::string again = Digest::dungeon(".");
     ASSERT_EQ(::chdir(old), 0);
+    EXPECT_EQ(digest, again);
+    EXPECT_EQ(digest.size(), 16u);
     EXPECT_EQ(n, 11);
     ASSERT_EQ(levels.size(), 11u);
     EXPECT_EQ(levels[10].clock, 10.0);

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "ui/bindings.h"
+
 struct settingsrec {
     bool lighting = true;
     bool textures = true;
@@ -20,6 +22,7 @@ struct settingsrec {
     bool steadypace = true;    // the world in fixed steps (Game::advance); off: one update per tick
     bool sound = true;
     int volume = 100;          // 0..100
+    Bindings::table binds = Bindings::defaults();  // "bind" lines, only those changed
 };
 
 namespace Settings {

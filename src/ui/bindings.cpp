@@ -7,7 +7,8 @@ namespace Bindings {
 
 namespace {
 
-const char* const names[actions] = {"forward", "back", "left", "right", "jump", "fire", "pause", "fullscreen"};
+const char* const names[actions] = {"forward", "back", "left",  "right",
+                                    "jump",    "fire", "pause", "fullscreen"};
 const char* const titles[actions] = {"Walk forward", "Walk back", "Step left", "Step right",
                                      "Jump",         "Fire",      "Pause",     "Full screen"};
 
@@ -43,7 +44,10 @@ std::vector<std::string> words(const std::string& s)
 
 }  // namespace
 
-bool input::operator==(const input& o) const { return code == o.code && (code != 0 || sameletters(sym, o.sym)); }
+bool input::operator==(const input& o) const
+{
+    return code == o.code && (code != 0 || sameletters(sym, o.sym));
+}
 
 const char* name(action a) { return names[a]; }
 const char* title(action a) { return titles[a]; }

@@ -40,7 +40,8 @@ void status(const std::string& text)
 void refresh()
 {
     const settingsrec& s = state().settings;
-    for (int a = 0; a < Bindings::actions; ++a) Tkapp::evalv({button(a), "configure", "-text", keysof(s.binds[a])});
+    for (int a = 0; a < Bindings::actions; ++a)
+        Tkapp::evalv({button(a), "configure", "-text", keysof(s.binds[a])});
 }
 
 void changed(int a)
@@ -103,9 +104,12 @@ void captured(int code, const std::string& sym)
     status(Keylabel::of(pending) + " is also " + others);
     Tkapp::evalv({"frame", choice});
     Tkapp::evalv({"button", choice + ".both", "-text", "Both", "-command", "vesk::controls choose both"});
-    Tkapp::evalv({"button", choice + ".move", "-text", "Move here", "-command", "vesk::controls choose move"});
-    Tkapp::evalv({"button", choice + ".cancel", "-text", "Cancel", "-command", "vesk::controls choose cancel"});
-    Tkapp::evalv({"pack", choice + ".both", choice + ".move", choice + ".cancel", "-side", "left", "-padx", "4"});
+    Tkapp::evalv(
+        {"button", choice + ".move", "-text", "Move here", "-command", "vesk::controls choose move"});
+    Tkapp::evalv(
+        {"button", choice + ".cancel", "-text", "Cancel", "-command", "vesk::controls choose cancel"});
+    Tkapp::evalv(
+        {"pack", choice + ".both", choice + ".move", choice + ".cancel", "-side", "left", "-padx", "4"});
     for (const char* b : {".both", ".move", ".cancel"})
         Tkapp::evalv({"bindtags", choice + b, choice + b + " Button VeskControls " + dialog + " all"});
     Tkapp::evalv({"pack", choice, "-after", dialog + ".status", "-pady", "4"});
@@ -168,7 +172,8 @@ void controlsdialog()
     Tkapp::evalv({"label", dialog + ".note", "-text", "The mouse buttons fire as well."});
     Tkapp::evalv({"label", dialog + ".status", "-text", ""});
     Tkapp::evalv({"frame", dialog + ".bot"});
-    Tkapp::evalv({"button", dialog + ".bot.defaults", "-text", "Defaults", "-command", "vesk::controls defaults"});
+    Tkapp::evalv(
+        {"button", dialog + ".bot.defaults", "-text", "Defaults", "-command", "vesk::controls defaults"});
     Tkapp::evalv({"button", dialog + ".bot.close", "-text", "Close", "-command", "vesk::controls close"});
     Tkapp::evalv({"pack", dialog + ".bot.defaults", dialog + ".bot.close", "-side", "left", "-padx", "8"});
     // Takes the keys while one is being chosen, so none of them works a button.
@@ -181,7 +186,8 @@ void controlsdialog()
             if {[winfo class $w] eq "Button"} { bindtags $w [linsert [bindtags $w] 1 VeskControls] }
         }
         bind $d <Destroy> {if {"%W" eq ".controls"} {vesk::controls gone}}
-    })tcl", dialog});
+    })tcl",
+                  dialog});
     refresh();
     Tkapp::evalv({"wm", "transient", dialog, "."});
     Tkapp::evalv({"::tk::PlaceWindow", dialog, "widget", "."});

@@ -1,12 +1,11 @@
 // keylabel_tk.cpp -- key labels from the X server's key map (Xkb)
-#include "ui/keylabel.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <tk.h>
 
 #include <cctype>
 
+#include "ui/keylabel.h"
 #include "ui/tkapp.h"
 
 namespace Keylabel {

@@ -289,9 +289,12 @@ std::string unknownkeys(Bindings::table& binds, const std::string& file)
     for (int a = 0; a < Bindings::actions; ++a)
         for (const Bindings::input& in : binds[a])
             if (!in.code && !Keylabel::known(in.sym)) {
-                binds[a] = Bindings::defaults()[a];
-                return "vesk: settings file " + file + ": bind " + Bindings::name(static_cast<Bindings::action>(a)) +
-                       ": no key is named \"" + in.sym + "\"; the defaults stand for what could not be used";
+                const std::string why = "vesk: settings file " + file + ": bind " +
+                                        Bindings::name(static_cast<Bindings::action>(a)) +
+                                        ": no key is named \"" + in.sym +
+                                        "\"; the defaults stand for what could not be used";
+                binds[a] = Bindings::defaults()[a];  // in goes with it
+                return why;
             }
     return "";
 }
@@ -359,7 +362,8 @@ void makecommands()
     Tkapp::command("vesk::anykey", [](int objc, Tcl_Obj* const objv[]) {
         long time = 0;
         if (objc == 5 && Tcl_GetLongFromObj(Tkapp::interp(), objv[4], &time) == TCL_OK)
-            anykey(intarg(objv[1]) == 1, intarg(objv[2]), Tcl_GetString(objv[3]), static_cast<unsigned long>(time));
+            anykey(intarg(objv[1]) == 1, intarg(objv[2]), Tcl_GetString(objv[3]),
+                   static_cast<unsigned long>(time));
     });
     Tkapp::eval("bind . <KeyPress> {vesk::anykey 1 %k %K %t}; bind . <KeyRelease> {vesk::anykey 0 %k %K %t}");
     Tkapp::command("vesk::focusout", [](int objc, Tcl_Obj* const objv[]) {
@@ -442,7 +446,8 @@ void makemenu(bool first)
     Tkapp::evalv({"pack", menubar + ".game", menubar + ".options", menubar + ".help", "-side", "left"});
     // The first minute's hint, in the bar over the view until the first game starts.
     if (!st.started) {
-        Tkapp::evalv({"label", menubar + ".hint", "-text", resume ? "Press Return to resume" : "Press Return to start"});
+        Tkapp::evalv({"label", menubar + ".hint", "-text",
+                      resume ? "Press Return to resume" : "Press Return to start"});
         Tkapp::evalv({"pack", menubar + ".hint", "-side", "right", "-padx", "8"});
     }
     Tkapp::evalv({"place", menubar, "-x", "0", "-y", "0", "-relwidth", "1.0", "-height", "32"});

@@ -125,9 +125,10 @@ TEST(Bindings, SettingsLines)
     ASSERT_EQ(Bindings::parseline("fire none", s.binds), "");  // fire's default: no key
     ASSERT_EQ(Bindings::parseline("pause none", s.binds), "");
     ASSERT_EQ(Bindings::parseline("back key:Down key:code39 key:code52", s.binds), "");
-    EXPECT_EQ(Bindings::lines(s.binds), "bind back key:Down key:code39 key:code52\n"
-                                        "bind jump key:code44\n"
-                                        "bind pause none\n");
+    EXPECT_EQ(Bindings::lines(s.binds),
+              "bind back key:Down key:code39 key:code52\n"
+              "bind jump key:code44\n"
+              "bind pause none\n");
     const Settings::readresult r = Settings::parse(Settings::format(s), "/s");
     EXPECT_EQ(r.warning, "");
     EXPECT_EQ(r.settings.binds, s.binds);

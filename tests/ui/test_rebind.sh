@@ -1,6 +1,7 @@
 # test_rebind.sh -- Options > Controls... with the keyboard alone: jump moved to J is kept in the
 # settings file, and after a restart J jumps and Space does not; a key already bound is named
-# and Cancel leaves it; Defaults puts the game's keys back
+# and Cancel leaves it; Defaults puts the game's keys back; a key name the server does not know
+# is named and its action keeps its keys
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
@@ -98,4 +99,24 @@ sleep 0.3
 r=$(rise space)
 ui_check "Space jumps again (rose $r)" gt "$r" 0.2
 ui_check "nothing but trace lines on stderr" eval '[ -z "$(grep -v "^vesk-trace: " "$UI_GAME_ERR")" ]'
+ui_key Escape
+ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
+quit "Quit after Defaults"
+
+# --- a key name the server does not know: named in one line, jump keeps its keys
+printf 'bind jump key:Spcae\nbind fire key:code44\n' >"$SETTINGS"
+start
+ui_check "one line names the file and the key ($(grep -v '^vesk-trace: ' "$UI_GAME_ERR"))" [ \
+    "$(grep -v '^vesk-trace: ' "$UI_GAME_ERR")" = \
+    "vesk: settings file $SETTINGS: bind jump: no key is named \"Spcae\"; the defaults stand for what could not be used" ]
+ui_key Return
+ui_wait_title "$UI_WIN" "$GAME_TITLE"
+sleep 0.3
+r=$(rise space)
+ui_check "Space still jumps (rose $r)" gt "$r" 0.2
+charge=$(ui_trace_value charge ' frame ')
+DISPLAY=$UI_INPUT xdotool key j
+sleep 0.4
+ui_check "and the good line is used: J fires ($charge -> $(ui_trace_value charge ' frame '))" \
+    gt "$(awk -v c="$charge" 'BEGIN { print c - 0.3 }')" "$(ui_trace_value charge ' frame ')"
 ui_finish

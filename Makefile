@@ -12,7 +12,7 @@ PLAY_PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-de
 PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
             libopenal-dev libsndfile1-dev \
-            libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils \
+            libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils \
             clang libclang-rt-14-dev desktop-file-utils jq openbox \
             git debhelper dpkg-dev lintian appstream weston xwayland twm
 

@@ -76,16 +76,24 @@ void showoutcome(gameresult result)
 }
 
 // Not modal; transient to the game window, so a window manager keeps it over
-// the game instead of wherever it puts new windows.
+// the game instead of wherever it puts new windows. It takes the keyboard, so
+// Return and Escape close it (as they close the outcome box) instead of
+// reaching the game window, where Return would start the game.
 void helpbox(const std::string& name, const std::string& text)
 {
     std::string box = ".help" + std::to_string(helpboxes++);
     Tkapp::evalv({"toplevel", box});
     Tkapp::evalv({"wm", "title", box, name});
     Tkapp::evalv({"message", box + ".text", "-text", text});
+    Tkapp::evalv(
+        {"button", box + ".close", "-text", "Close", "-default", "active", "-command", "::destroy " + box});
     Tkapp::evalv({"pack", box + ".text"});
+    Tkapp::evalv({"pack", box + ".close", "-pady", "4"});
+    for (const char* key : {"Return", "KP_Enter", "Escape"})
+        Tkapp::evalv({"bind", box, std::string("<KeyPress-") + key + ">", box + ".close invoke"});
     Tkapp::evalv({"wm", "transient", box, "."});
     Tkapp::evalv({"::tk::PlaceWindow", box, "widget", "."});
+    Tkapp::evalv({"focus", box + ".close"});
 }
 
 }  // namespace Ui

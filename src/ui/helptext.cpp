@@ -52,7 +52,10 @@ const std::string controlstext =
 const std::string controlsadded =
     "\nAlso: W A S D walk like the cursor keys; Space, Insert and keypad 0 jump; "
     "F11 switches full screen on and off; in pause mode Escape resumes a game in "
-    "progress; Return, Space or Escape close a message.";
+    "progress; Return, Space or Escape close a message; Return or Escape close a help box; "
+    "before the first game Return starts it, or resumes a game taken up from the save. "
+    "Keys go by their place, so W A S D are Z Q S D on AZERTY; Options > Controls... gives "
+    "an action other keys.";
 
 outcomemessage messagefor(gameresult result)
 {

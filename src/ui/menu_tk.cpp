@@ -3,10 +3,13 @@
 #include <cstdlib>  // getenv
 #include <set>
 #include <string>
+#include <vector>
 
 #include "player/vesk.h"
 #include "sound/sound.h"
+#include "ui/bindings.h"
 #include "ui/helptext.h"
+#include "ui/keylabel.h"
 #include "ui/mouse.h"
 #include "ui/saving.h"
 #include "ui/tkapp.h"
@@ -22,23 +25,9 @@ const char* const gametitle = "Spaceman Vesk in Escape from Droon (press Escape 
 const char* const pausedtitle = "Spaceman Vesk in Escape from Droon (paused)";
 const char* const menubarpath = ".menubar";  // made by makemenu
 
-// The game's directions, numbered as Demo::direction; Demo::apply does what
-// each does to the player when pressed and when let go.
+// The game's directions, numbered as Demo::direction (and Bindings::action);
+// Demo::apply does what each does to the player when pressed and when let go.
 enum direction { d_fwd, d_back, d_left, d_right, d_jump, directions };
-
-// The arrow keys and KP_Insert first; then keys for keyboards without
-// arrows or keypad, letters in both cases so Caps Lock and Shift do not
-// matter, and the jump on the keypad's 0 with NumLock on.
-struct gamekey {
-    const char* keysym;
-    direction dir;
-};
-const gamekey keys[] = {
-    {"Up", d_fwd},         {"Down", d_back},  {"Left", d_left},   {"Right", d_right},
-    {"KP_Insert", d_jump}, {"w", d_fwd},      {"W", d_fwd},       {"s", d_back},
-    {"S", d_back},         {"a", d_left},     {"A", d_left},      {"d", d_right},
-    {"D", d_right},        {"space", d_jump}, {"Insert", d_jump}, {"KP_0", d_jump},
-};
 
 // The physical keys (X key codes) held down per direction: a direction ends
 // only when its last key is let go. Key codes, not key symbols, because
@@ -71,19 +60,6 @@ int intarg(Tcl_Obj* obj)
     return v;
 }
 
-// In pause mode the same pairs stay bound, to nothing. Escape is bound in
-// both modes (vesk::escape).
-void bindkeys(bool gamemode)
-{
-    for (const gamekey& k : keys) {
-        const std::string dir = std::to_string(k.dir);
-        Tkapp::evalv({"bind", ".", std::string("<KeyPress-") + k.keysym + ">",
-                      gamemode ? "vesk::key 1 " + dir + " %k" : "vesk::nothing"});
-        Tkapp::evalv({"bind", ".", std::string("<KeyRelease-") + k.keysym + ">",
-                      gamemode ? "vesk::key 0 " + dir + " %k" : "vesk::nothing"});
-    }
-}
-
 // Enter game mode from the menu bar that offered "Start" or "Resume".
 void startfun(const std::string& menubar)
 {
@@ -96,7 +72,7 @@ void startfun(const std::string& menubar)
             if (state().tracing) trace(("move " + std::to_string(dx) + " " + std::to_string(dy)).c_str());
         },
         [] { play({Demo::eventrec::fire}); });
-    bindkeys(true);
+    st.started = true;
     Tkapp::evalv({"wm", "title", ".", gametitle});
     // The paused time must not count as elapsed time in the next frame.
     Game::resumeplaying(*st.game);
@@ -125,6 +101,53 @@ void escape(bool press, unsigned long time)
         makemenu(false);
     else if (st.inprogress && Tkapp::exists(menubarpath))
         startfun(menubarpath);
+}
+
+// Return, until the first game of the run starts: the menu's first entry
+// (Start, or Resume on a game taken up from the save), so the first minute
+// needs no mouse. Later pauses keep Return for nothing, as the menu had it.
+void enter()
+{
+    const uistate& st = state();
+    if (st.paused && !st.started && Tkapp::exists(menubarpath)) startfun(menubarpath);
+}
+
+void togglefullscreen();
+
+// Every key on the game window comes here, pressed or let go, with its code,
+// the symbol the layout gives it and its time stamp: the bindings say what it
+// does (ui/bindings.h). A key let go ends its direction by code, whatever
+// symbol Shift or NumLock give it by then. A held key repeats as a release
+// and a press at one time stamp: such a press fires no second shot.
+unsigned long keyreleased = 0;
+
+void anykey(bool press, int code, const std::string& sym, unsigned long time)
+{
+    uistate& st = state();
+    if (press && (sym == "Return" || sym == "KP_Enter")) enter();
+    const std::vector<Bindings::action> as = Bindings::actionsfor(st.settings.binds, code, sym);
+    if (press && st.tracing && !as.empty()) {
+        // "key 25 Z for:forward": not " pause ", which tests count as pauses.
+        std::string what = "key " + std::to_string(code) + " " + Keylabel::of({code, ""}) + " for:";
+        for (Bindings::action a : as) what += std::string(a == as.front() ? "" : ",") + Bindings::name(a);
+        trace(what.c_str());
+    }
+    const bool repeat = time == keyreleased;
+    if (!press) keyreleased = time;
+    for (Bindings::action a : as) {
+        if (a < static_cast<int>(directions)) {
+            if (press && !st.paused) keyevent(true, a, code);
+        } else if (a == Bindings::fire) {
+            if (press && !repeat && !st.paused) play({Demo::eventrec::fire});
+        } else if (a == Bindings::pause) {
+            escape(press, time);
+        } else if (a == Bindings::fullscreen && press) {
+            togglefullscreen();
+        }
+    }
+    if (!press && !st.paused)
+        for (int d = 0; d < directions; ++d)
+            if (held[d].count(code)) keyevent(false, d, code);
 }
 
 // Losing the keyboard in game mode would leave the pointer caught in a window
@@ -231,17 +254,6 @@ void applypace()
     if (st.game) Game::setpace(*st.game, st.settings.steadypace);
 }
 
-void savesettings()
-{
-    uistate& st = state();
-    const std::string w = Settings::write(st.settingsfile, st.settings);
-    if (!w.empty() && !st.writewarned) {
-        st.writewarned = true;
-        std::fprintf(stderr, "%s\n", w.c_str());
-        std::fflush(stderr);
-    }
-}
-
 // A menu entry changed the variable of option name: take its value.
 void setoption(const std::string& name)
 {
@@ -290,13 +302,50 @@ void setoption(const std::string& name)
     savesettings();
 }
 
+// F11 by default; works in both modes, like the menu entry it stands for.
+void togglefullscreen()
+{
+    Tkapp::evalv({"set", "::fullscreenvar", onoff(!state().settings.fullscreen)});
+    setoption("fullscreen");
+}
+
+// A key named by a symbol the server does not know would never do anything:
+// its action keeps its default, and the file is named as for any line it could not use.
+std::string unknownkeys(Bindings::table& binds, const std::string& file)
+{
+    for (int a = 0; a < Bindings::actions; ++a)
+        for (const Bindings::input& in : binds[a])
+            if (!in.code && !Keylabel::known(in.sym)) {
+                const std::string why = "vesk: settings file " + file + ": bind " +
+                                        Bindings::name(static_cast<Bindings::action>(a)) +
+                                        ": no key is named \"" + in.sym +
+                                        "\"; the defaults stand for what could not be used";
+                binds[a] = Bindings::defaults()[a];  // in goes with it
+                return why;
+            }
+    return "";
+}
+
 }  // namespace
+
+void savesettings()
+{
+    uistate& st = state();
+    const std::string w = Settings::write(st.settingsfile, st.settings);
+    if (!w.empty() && !st.writewarned) {
+        st.writewarned = true;
+        std::fprintf(stderr, "%s\n", w.c_str());
+        std::fflush(stderr);
+    }
+}
 
 void loadsettings()
 {
     uistate& st = state();
     st.settingsfile = Settings::path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     Settings::readresult r = Settings::read(st.settingsfile);
+    const std::string unknown = unknownkeys(r.settings.binds, st.settingsfile);
+    if (r.warning.empty()) r.warning = unknown;
     if (!r.warning.empty()) {
         std::fprintf(stderr, "%s\n", r.warning.c_str());  // what could not be read; a change not kept is said apart
     }
@@ -337,15 +386,13 @@ void makecommands()
     Tkapp::command("vesk::start", [](int objc, Tcl_Obj* const objv[]) {
         if (objc == 2) startfun(Tcl_GetString(objv[1]));
     });
-    Tkapp::command("vesk::escape", [](int objc, Tcl_Obj* const objv[]) {
+    Tkapp::command("vesk::anykey", [](int objc, Tcl_Obj* const objv[]) {
         long time = 0;
-        if (objc == 3 && Tcl_GetLongFromObj(Tkapp::interp(), objv[2], &time) == TCL_OK)
-            escape(intarg(objv[1]) == 1, static_cast<unsigned long>(time));
+        if (objc == 5 && Tcl_GetLongFromObj(Tkapp::interp(), objv[4], &time) == TCL_OK)
+            anykey(intarg(objv[1]) == 1, intarg(objv[2]), Tcl_GetString(objv[3]),
+                   static_cast<unsigned long>(time));
     });
-    Tkapp::eval("bind . <KeyPress-Escape> {vesk::escape 1 %t}; bind . <KeyRelease-Escape> {vesk::escape 0 %t}");
-    Tkapp::command("vesk::key", [](int objc, Tcl_Obj* const objv[]) {
-        if (!state().paused && objc == 4) keyevent(intarg(objv[1]) == 1, intarg(objv[2]), intarg(objv[3]));
-    });
+    Tkapp::eval("bind . <KeyPress> {vesk::anykey 1 %k %K %t}; bind . <KeyRelease> {vesk::anykey 0 %k %K %t}");
     Tkapp::command("vesk::focusout", [](int objc, Tcl_Obj* const objv[]) {
         if (objc == 4) focusout(Tcl_GetString(objv[1]), Tcl_GetString(objv[2]), Tcl_GetString(objv[3]));
     });
@@ -355,11 +402,6 @@ void makecommands()
         if (objc == 2) setoption(Tcl_GetString(objv[1]));
     });
     // F11 works in both modes, like the menu entry it stands for.
-    Tkapp::command("vesk::togglefullscreen", [](int, Tcl_Obj* const*) {
-        Tkapp::evalv({"set", "::fullscreenvar", onoff(!state().settings.fullscreen)});
-        setoption("fullscreen");
-    });
-    Tkapp::eval("bind . <KeyPress-F11> vesk::togglefullscreen");
     Tkapp::command("vesk::help", [](int objc, Tcl_Obj* const objv[]) {
         if (objc != 2) return;
         std::string name = Tcl_GetString(objv[1]);
@@ -368,15 +410,19 @@ void makecommands()
         if (name == "Controls") helpbox(name, controlstext + controlsadded);
     });
     Tkapp::eval("bind . <FocusOut> {vesk::focusout %W %m %d}");
+    Tkapp::command("vesk::controlsdialog", [](int, Tcl_Obj* const*) { controlsdialog(); });
+    makecontrolscommands();
 }
 
 void makemenu(bool first)
 {
     uistate& st = state();
+    // A game taken up from the save is a paused game: it says so, and resumes.
+    const bool resume = !first || st.inprogress;
+    if (first && resume) Tkapp::evalv({"wm", "title", ".", pausedtitle});
     if (!first) {
         st.paused = true;
         Mouse::game_mode_off();
-        bindkeys(false);
         letgo();
         Sound::silence();
         // Paused, no caption shows; Resume brings back the guards' with the next tick.
@@ -392,7 +438,7 @@ void makemenu(bool first)
 
     addmenu(menubar, "game", "Game");
     const std::string game = menubar + ".game.menu";
-    addcommand(game, first ? "Start" : "Resume", "vesk::start " + menubar);
+    addcommand(game, resume ? "Resume" : "Start", "vesk::start " + menubar);
     addcommand(game, "Reset", "vesk::reset");
     addcommand(game, "Quit", "vesk::quit");
     addlevelsmenu(game);
@@ -419,6 +465,7 @@ void makemenu(bool first)
     for (int i = 0; i < 4; ++i)
         addradio(options + ".volume", volumelabels[i], "volumevar", 25 * (i + 1), "volume");
     addcheck(options, "Captions", "captionsvar", "captions");
+    addcommand(options, "Controls...", "vesk::controlsdialog");
     traceentries(options);
 
     addmenu(menubar, "help", "Help");
@@ -428,8 +475,14 @@ void makemenu(bool first)
     addcommand(help, "Controls...", "vesk::help Controls");
 
     Tkapp::evalv({"pack", menubar + ".game", menubar + ".options", menubar + ".help", "-side", "left"});
+    // The first minute's hint, in the bar over the view until the first game starts.
+    if (!st.started) {
+        Tkapp::evalv({"label", menubar + ".hint", "-text",
+                      resume ? "Press Return to resume" : "Press Return to start"});
+        Tkapp::evalv({"pack", menubar + ".hint", "-side", "right", "-padx", "8"});
+    }
     Tkapp::evalv({"place", menubar, "-x", "0", "-y", "0", "-relwidth", "1.0", "-height", "32"});
-    trace(first ? "menu Start" : "menu Resume");
+    trace(resume ? "menu Resume" : "menu Start");
 }
 
 }  // namespace Ui

@@ -89,10 +89,10 @@ std::string writewarning(const std::string& path, const std::string& why)
 }
 
 // Printable for the warning line: junk from the file must not reach the terminal raw.
-std::string shown(const std::string& s)
+std::string shown(const std::string& s, std::size_t most = 40)
 {
     std::string out;
-    for (char c : s.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
+    for (char c : s.substr(0, most)) out += (c >= 32 && c < 127) ? c : '?';
     return out;
 }
 
@@ -145,8 +145,12 @@ readresult parse(const std::string& text, const std::string& path)
         const std::size_t sp = line.find(' ');
         const std::string name = line.substr(0, sp);
         const std::string value = sp == std::string::npos ? "" : line.substr(sp + 1);
-        if (!apply(r.settings, name, value) && problem.empty())
-            problem = "line " + std::to_string(lineno) + " \"" + shown(line) + "\" is not a setting";
+        const std::string why = name == "bind" ? Bindings::parseline(value, r.settings.binds)
+                                : apply(r.settings, name, value) ? ""
+                                                                 : "is not a setting";
+        if (!why.empty() && problem.empty())
+            problem = "line " + std::to_string(lineno) + " \"" + shown(line) + "\" " +
+                      (name == "bind" ? "cannot be used: " + shown(why, 120) : why);
     }
     if (!problem.empty()) r.warning = warning(path, problem);
     return r;
@@ -185,6 +189,7 @@ std::string format(const settingsrec& s)
     t += "volume " + std::to_string(s.volume) + "\n";
     t += std::string("captions ") + oo(s.captions) + "\n";
     if (s.window.width > 0) t += "window " + geometry(s.window) + "\n";
+    t += Bindings::lines(s.binds);
     return t;
 }
 

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "ui/bindings.h"
+
 // The window out of full screen: its drawing area, and where its frame's corner stands on
 // the screen, as Tk's `wm geometry` says both (WxH+X+Y).
 struct windowplacerec {
@@ -31,6 +33,7 @@ struct settingsrec {
     bool captions = false;     // every sound heard written over the view (sound/captions.h)
     // As last left; none kept: the window starts as it always did.
     windowplacerec window;
+    Bindings::table binds = Bindings::defaults();  // "bind" lines, only those changed
 };
 
 namespace Settings {

@@ -17,6 +17,7 @@ struct uistate {
     gamerec* game = nullptr;
     bool paused = true;        // pause mode: the frame timer does nothing
     bool inprogress = false;   // the game in the record has been played: Escape resumes it
+    bool started = false;      // a game has been in game mode this run: Return starts nothing more
     settingsrec settings;      // every option (the render flags among them), as kept in the settings file
     std::string settingsfile;  // where they are kept; empty when nowhere
     bool writewarned = false;  // an unwritable file is reported once
@@ -35,6 +36,11 @@ void trace(const char* what);
 void makecommands();
 // Reads the settings file into the state and the menus' variables (menu_tk.cpp).
 void loadsettings();
+// Writes the settings file; a failure is reported once (menu_tk.cpp).
+void savesettings();
+// Options > Controls... and the commands it calls (controls_tk.cpp).
+void controlsdialog();
+void makecontrolscommands();
 // Opens or closes the sound as the settings say (menu_tk.cpp).
 void usesound();
 // Writes "vesk-trace: sound NAME TIME ..." for each sound started, when tracing.

@@ -46,12 +46,13 @@
 #                                 UI_TMP/NAME (a failed build fails the script)
 #   ui_start_game ARGS...         start BUILD/vesk (or $UI_VESK when set, e.g. a debug
 #                                 wrapper) in the background, wait for its window titled
-#                                 "Spaceman Vesk in Escape from Droon" and give it the
+#                                 TITLE (or PAUSED_TITLE, a game taken up) and give it the
 #                                 keyboard focus
 #   ui_wait_exit PID [SECS]       wait for a process started by this shell; sets UI_STATUS
 #                                 to its exit status ("timeout" if it is still running)
-#   ui_find_window TITLE          ids of the mapped or unmapped windows with exactly TITLE
-#   ui_wait_window TITLE [SECS]   wait until one exists; prints its id
+#   ui_find_window TITLE [OTHER]  ids of the mapped or unmapped windows with exactly TITLE
+#                                 (or OTHER)
+#   ui_wait_window TITLE [SECS [OTHER]]  wait until one exists; prints its id
 #   ui_wait_title WID TITLE [SECS]  wait until WID's title is exactly TITLE
 #   ui_title WID                  the window's title
 #   ui_geometry WID               "X Y W H" of the window, X Y relative to the root
@@ -313,7 +314,8 @@ ui_start_game()
     UI_GAME_ERR="$UI_TMP/game.err"
     "${UI_VESK:-$UI_BUILD/vesk}" "$@" >"$UI_GAME_OUT" 2>"$UI_GAME_ERR" &
     UI_GAME_PID=$!
-    UI_WIN=$(ui_wait_window "Spaceman Vesk in Escape from Droon" 20) || {
+    # A game taken up from the save opens with the paused title.
+    UI_WIN=$(ui_wait_window "$TITLE" 20 "$PAUSED_TITLE") || {
         echo "lib.sh: the game window did not appear on $DISPLAY" >&2
         cat "$UI_GAME_ERR" >&2
         if ! kill -0 "$UI_XVFB_PID" 2>/dev/null; then
@@ -352,9 +354,10 @@ ui_wait_exit()
 
 ui_find_window()
 {
-    local id
+    local id name
     for id in $(xdotool search --name '.' 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+        name=$(xdotool getwindowname "$id" 2>/dev/null)
+        [ "$name" = "$1" ] || { [ -n "$2" ] && [ "$name" = "$2" ]; } && echo "$id"
     done
 }
 
@@ -362,7 +365,7 @@ ui_wait_window()
 {
     local title=$1 secs=${2:-10} i id
     for i in $(seq $((secs * 10))); do
-        id=$(ui_find_window "$title" | head -n 1)
+        id=$(ui_find_window "$title" "$3" | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done

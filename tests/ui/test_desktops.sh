@@ -142,7 +142,7 @@ for desk in weston openbox twm; do
     convert "$shot" -crop 800x568+0+32 +repage "$UI_TMP/view.png"
     ui_check "$desk: the view draws the pixels of a bare Xvfb ($(differing "$UI_TMP/bare-view.png" "$UI_TMP/view.png") differ)" \
         [ "$(differing "$UI_TMP/bare-view.png" "$UI_TMP/view.png")" = 0 ]
-    ui_check "$desk: above it, the grey menu bar" ui_near "$(ui_mean "$shot" 300 6 480 20)" "217 217 217" 3
+    ui_check "$desk: above it, the grey menu bar (left of the start hint)" ui_near "$(ui_mean "$shot" 300 6 300 20)" "217 217 217" 3
     play
     ui_check "$desk: Start" ui_title_is "$UI_WIN" "$GAME_TITLE"
     turn_check "$desk" 10

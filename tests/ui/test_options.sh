@@ -48,8 +48,8 @@ shot() { sleep 0.6; ui_shot "$1" "$UI_WIN"; }
 # Opens the Options menu, goes down to ENTRY, into its cascade and down to SUB.
 cascade() { ui_cascade 1 "$1" "$2"; }
 # Options: 0 Lighting, 1 Textures, 2 Stereo, (separator), 3 Invert mouse, 4 Mouse speed,
-# 5 Brightness, 6 Full screen, 7 Steady pace, (separator), 8 Sound, 9 Volume, 10 Captions. Brightness:
-# Normal, Brighter, Brightest.
+# 5 Brightness, 6 Full screen, 7 Steady pace, (separator), 8 Sound, 9 Volume, 10 Captions,
+# 11 Controls... Brightness: Normal, Brighter, Brightest.
 
 # --- first run: nothing kept yet
 VESK_TRACE=1 ui_start_game "$UI_TMP/room" || { ui_fail "the game starts"; ui_finish; }
@@ -57,7 +57,7 @@ ui_check "no settings file is written at start" [ ! -e "$SETTINGS" ]
 # The entries of the Options menu last shown, as the game read them back from Tk.
 entries() { ui_trace_lines '^vesk-trace: options ' | tail -n 1 | sed 's/^vesk-trace: options //; s/ heading=.*//'; }
 ui_check "the Options menu has the added entries after a separator ($(entries))" \
-    [ "$(entries)" = "Lighting|Textures|Stereo|---|Invert mouse|Mouse speed|Brightness|Full screen|Steady pace|---|Sound|Volume|Captions" ]
+    [ "$(entries)" = "Lighting|Textures|Stereo|---|Invert mouse|Mouse speed|Brightness|Full screen|Steady pace|---|Sound|Volume|Captions|Controls..." ]
 a=$(shot normal-at-start)
 cascade 5 1
 b=$(shot brighter)

@@ -51,7 +51,7 @@ before=$(ui_shot paused "$UI_WIN")
 ui_menu 0 2
 ended "Game > Quit"
 again "$UI_DUNGEON"
-ui_check "quit paused: back where he was ($(where 'menu Start'))" [ "$(where 'menu Start')" = "$paused" ]
+ui_check "quit paused: back where he was ($(where 'menu Resume'))" [ "$(where 'menu Resume')" = "$paused" ]
 ui_check "and the same view, pixel for pixel" same_view "$before" "$(ui_shot again "$UI_WIN")"
 
 # --- closed by the window manager while walking: back where the last frame left him
@@ -66,7 +66,7 @@ ended "closed in play"
 DISPLAY=$UI_INPUT xdotool keyup w
 last=$(where ' frame ')
 again "$UI_DUNGEON"
-ui_check "closed in play: back where the last frame left him ($last)" [ "$(where 'menu Start')" = "$last" ]
+ui_check "closed in play: back where the last frame left him ($last)" [ "$(where 'menu Resume')" = "$last" ]
 ui_key Escape
 ui_check "Escape resumes the game taken up, as Resume does" ui_wait_title "$UI_WIN" "$GAME_TITLE" 5
 sleep 0.5
@@ -80,7 +80,7 @@ kill -TERM "$UI_GAME_PID"
 ended "SIGTERM in play"
 last=$(where ' frame ')
 again "$UI_DUNGEON"
-ui_check "SIGTERM in play: back where he was ($last)" [ "$(where 'menu Start')" = "$last" ]
+ui_check "SIGTERM in play: back where he was ($last)" [ "$(where 'menu Resume')" = "$last" ]
 ui_menu 0 0
 ui_wait_title "$UI_WIN" "$GAME_TITLE"
 hold s 0.5
@@ -90,7 +90,7 @@ paused=$(where ' pause ')
 kill -HUP "$UI_GAME_PID"
 ended "SIGHUP paused"
 again "$UI_DUNGEON"
-ui_check "SIGHUP paused: back where he was ($paused)" [ "$(where 'menu Start')" = "$paused" ]
+ui_check "SIGHUP paused: back where he was ($paused)" [ "$(where 'menu Resume')" = "$paused" ]
 
 # --- Reset: a new game, and the save goes
 ui_menu 0 1
@@ -135,7 +135,7 @@ ui_check "Levels > 2. Platform: a new game at level 2's start ($level2)" ui_wait
 ui_menu 0 2
 ended "Quit after a level chosen"
 again "$UI_DUNGEON"
-ui_check "the level chosen is where the game starts again" [ "$(where 'menu Start')" = "$level2" ]
+ui_check "the level chosen is where the game starts again" [ "$(where 'menu Resume')" = "$level2" ]
 ui_menu 0 2
 ended "Quit"
 
@@ -145,5 +145,5 @@ ui_check "--level 1: at level 1's start" [ "$(where 'menu Start')" = "$fresh" ]
 ui_menu 0 2
 ended "Quit at once"
 again "$UI_DUNGEON"
-ui_check "the next start comes back to it" [ "$(where 'menu Start')" = "$fresh" ]
+ui_check "the next start comes back to it" [ "$(where 'menu Resume')" = "$fresh" ]
 ui_finish

@@ -79,11 +79,12 @@ for case in damaged:"it is damaged (its check does not match its contents)" empt
     name=${case%%:*} why=${case#*:}
     spoil "$name"
     file=$SAVE what=save then="the game starts afresh" start=$fresh
-    [ "$name" = levels ] && file=$LEVELS what="levels reached" then="the list starts again" start=$saved
+    first="menu Start"  # a game taken up offers Resume
+    [ "$name" = levels ] && file=$LEVELS what="levels reached" then="the list starts again" start=$saved first="menu Resume"
     VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "$name: the game starts"; continue; }
     ui_check "$name: one line on stderr, naming the file and why: $(others)" \
         [ "$(others)" = "vesk: $what $file: $why; moved to $file.aside-1, $then" ]
-    ui_check "$name: starts at $start" [ "$(where 'menu Start')" = "$start" ]
+    ui_check "$name: starts at $start" [ "$(where "$first")" = "$start" ]
     now=$(play)
     ui_check "$name: and plays ($now)" [ "$now" != "$start" ]
     ui_check "$name: nothing lost: kept whole as $(basename "$file").aside-1" kept_whole "$name" "$file.aside-1"
@@ -118,7 +119,7 @@ fi
 if [ -n "$frozen" ]; then
     VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || ui_fail "unwritable: the game starts"
     ui_check "unwritable: nothing said at the start" [ -z "$(others)" ]
-    ui_check "unwritable: the save is taken up ($saved)" [ "$(where 'menu Start')" = "$saved" ]
+    ui_check "unwritable: the save is taken up ($saved)" [ "$(where 'menu Resume')" = "$saved" ]
     now=$(play)
     ui_check "unwritable: and plays ($now)" [ "$now" != "$saved" ]
     ui_check "unwritable: one line at the pause: $(others)" eval \

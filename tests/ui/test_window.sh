@@ -14,7 +14,7 @@ CENTRE="$((WX + WW / 2)) $((WY + WH / 2))"
 MAIN=$(ui_children "$UI_WIN" | head -n 1 | cut -d' ' -f1)
 
 # The empty right-hand part of the menu bar, and a part of the view well below it.
-bar_is_grey() { ui_near "$(ui_mean "$1" 300 6 480 20)" "$MENU_GREY" 3; }
+bar_is_grey() { ui_near "$(ui_mean "$1" 300 6 300 20)" "$MENU_GREY" 3; }
 trace_count() { ui_trace_lines "$1" | wc -l; }
 last_heading() { ui_trace_lines "$1" | tail -n 1 | sed -n 's/.*heading=\([-0-9.]*\).*/\1/p'; }
 same_number() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d < 1e-6 && d > -1e-6) }'; }
@@ -35,7 +35,7 @@ ui_check "window is 800 x 600" [ "$WW $WH" = "800 600" ]
 ui_check "menu bar strip is grey" bar_is_grey "$shot"
 ui_check "drawing area below the bar is not menu grey" \
     eval '! ui_near "$(ui_mean "$shot" 0 100 800 400)" "$MENU_GREY" 3'
-ui_check "three menu buttons" [ "$(ui_menubuttons | wc -l)" = 3 ]
+ui_check "three menu buttons and the hint" [ "$(ui_menubuttons | wc -l)" = 4 ]
 ui_check "first menu offers Start" [ "$(trace_count 'menu Start')" = 1 ]
 ui_check "pointer is free before Start" not_grabbed
 ui_check "cursor is visible before Start" [ "$(ui_cursor_pixels)" -gt 0 ]
@@ -113,7 +113,7 @@ detail()
         -compose difference -composite -format '%[fx:round(1000*mean)]' info:
 }
 # The check marks of the Options menu's first three entries, "1" where one shows. The
-# menu has seven entries of one height and, after the third, a separator of 15 pixels.
+# menu's entries (as the trace lists them) are of one height, its separators 15 pixels.
 option_marks()
 {
     local line id x y w h menu shot r
@@ -126,7 +126,10 @@ option_marks()
     read -r x y w h <<<"$(ui_geometry "$menu")"
     shot=$(ui_shot "options$1" "$menu")
     ui_key Escape
-    local e=$(((h - 4 - 15) / 7))
+    local listed seps
+    listed=$(ui_trace_lines '^vesk-trace: options ' | tail -n 1 | sed 's/^vesk-trace: options //; s/ heading=.*//')
+    seps=$(tr '|' '\n' <<<"$listed" | grep -c -- '^---$')
+    local e=$(((h - 4 - 15 * seps) / ($(tr '|' '\n' <<<"$listed" | wc -l) - seps)))
     for r in 0 1 2; do
         convert "$shot" -crop "18x$e+2+$((2 + r * e))" +repage \
             -format '%[fx:minima < 0.4 ? 1 : 0] ' info:

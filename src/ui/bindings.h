@@ -1,0 +1,49 @@
+// bindings.h -- which keys do which of the player's actions, and the "bind" lines that keep them
+//
+// A key is named either by its position, the X key code ("key:code25", the same
+// place on every layout), or by a key symbol ("key:Up", wherever the layout
+// puts it; letters match in either case). The defaults are the game's own keys:
+// the letters by position, so W/A/S/D stay under the same fingers on AZERTY or
+// QWERTZ, the arrows, Insert and the keypad by symbol as they always were.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Bindings {
+
+// The first five in the order of the demo's directions (Demo::direction).
+enum action { forward, back, left, right, jump, fire, pause, fullscreen, actions };
+
+struct input {
+    int code = 0;     // an X key code (8..255), or 0 when named by symbol
+    std::string sym;  // a key symbol's name, when code is 0
+    bool operator==(const input& o) const;
+};
+
+using table = std::array<std::vector<input>, actions>;
+
+// "forward", as in the bind lines; "Walk forward", as shown to the player.
+const char* name(action a);
+const char* title(action a);
+
+// The game's keys as they have always been.
+const table& defaults();
+
+// "key:code25" or "key:Up"; false when text is neither.
+bool parseinput(const std::string& text, input& out);
+std::string text(const input& in);
+
+// Takes the rest of a "bind ACTION INPUT..." line into t ("none" for no key);
+// returns why it cannot be used (t then unchanged), or empty.
+std::string parseline(const std::string& rest, table& t);
+// "bind ..." lines for the actions whose inputs differ from the defaults.
+std::string lines(const table& t);
+
+// Whether a key event (its code and the symbol the layout gives it) is in.
+bool matches(const input& in, int code, const std::string& sym);
+// The actions a key event does, in action order (also: what a key is already bound to).
+std::vector<action> actionsfor(const table& t, int code, const std::string& sym);
+
+}  // namespace Bindings

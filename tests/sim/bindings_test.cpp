@@ -1,0 +1,147 @@
+// bindings_test.cpp -- the action table: bind lines read and written, key events matched by
+// position or symbol, and the lines kept in the settings file
+#include "ui/bindings.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/settings.h"
+
+namespace {
+
+using Bindings::action;
+
+// "forward,jump" for a list of actions; "-" for none.
+std::string shown(const std::vector<action>& as)
+{
+    std::string out;
+    for (action a : as) out += (out.empty() ? "" : ",") + std::string(Bindings::name(a));
+    return out.empty() ? "-" : out;
+}
+
+std::string inputs(const std::vector<Bindings::input>& ins)
+{
+    std::string out;
+    for (const Bindings::input& in : ins) out += (out.empty() ? "" : " ") + Bindings::text(in);
+    return out;
+}
+
+TEST(Bindings, ParseLineTable)
+{
+    struct row {
+        const char* line;
+        const char* jump;  // jump's inputs after the line, or nullptr: the line is refused
+    };
+    const row rows[] = {
+        {"jump key:space", "key:space"},
+        {"jump key:Space key:code44", "key:Space key:code44"},
+        {"jump  key:code8\tkey:code255", "key:code8 key:code255"},
+        {"jump key:j key:J key:code44 key:code44", "key:j key:code44"},  // the same key once
+        {"jump none", ""},
+        {"jump key:KP_Insert", "key:KP_Insert"},
+        {"", nullptr},
+        {"leap key:space", nullptr},
+        {"Jump key:space", nullptr},
+        {"jump", nullptr},
+        {"jump key:", nullptr},
+        {"jump space", nullptr},
+        {"jump pad:a", nullptr},
+        {"jump key:code7", nullptr},
+        {"jump key:code256", nullptr},
+        {"jump key:code", nullptr},
+        {"jump key:code-1", nullptr},
+        {"jump key:code99999999999", nullptr},
+        {"jump key:a-b", nullptr},
+        {"jump key:space none", nullptr},
+        {"jump key:a key:b key:c key:d key:e key:f key:g key:h key:i", nullptr},
+    };
+    for (const row& r : rows) {
+        Bindings::table t = Bindings::defaults();
+        const std::string why = Bindings::parseline(r.line, t);
+        if (!r.jump) {
+            EXPECT_FALSE(why.empty()) << r.line;
+            EXPECT_EQ(t, Bindings::defaults()) << r.line << ": a refused line changes nothing";
+        } else {
+            EXPECT_EQ(why, "") << r.line;
+            EXPECT_EQ(inputs(t[Bindings::jump]), r.jump) << r.line;
+            EXPECT_EQ(inputs(t[Bindings::forward]), "key:Up key:code25") << r.line;
+        }
+    }
+}
+
+// Key events as a layout delivers them: the defaults' letters go by position, so the
+// key at W's place walks forward whatever it is labelled; arrows and the keypad by symbol.
+TEST(Bindings, KeyEventsTable)
+{
+    struct row {
+        const char* what;
+        int code;
+        const char* sym;
+        const char* defaults;
+        const char* rebound;  // after "jump key:code44" and "forward key:code25 key:w"
+    };
+    const row rows[] = {
+        {"W on QWERTY", 25, "w", "forward", "forward"},
+        {"W with Shift", 25, "W", "forward", "forward"},
+        {"Z at W's place on AZERTY", 25, "z", "forward", "forward"},
+        {"A at Q's place on AZERTY", 24, "a", "-", "-"},
+        {"Q at A's place on AZERTY", 38, "q", "left", "left"},
+        {"W at Z's place on AZERTY", 52, "w", "-", "forward"},
+        {"S, D", 39, "s", "back", "back"},
+        {"D", 40, "d", "right", "right"},
+        {"Up", 111, "Up", "forward", "-"},
+        {"Down anywhere", 116, "Down", "back", "back"},
+        {"Left", 113, "Left", "left", "left"},
+        {"Right", 114, "Right", "right", "right"},
+        {"Space", 65, "space", "jump", "-"},
+        {"keypad 0, NumLock on", 90, "KP_0", "jump", "-"},
+        {"keypad 0, NumLock off", 90, "KP_Insert", "jump", "-"},
+        {"Insert", 118, "Insert", "jump", "-"},
+        {"J", 44, "j", "-", "jump"},
+        {"Escape", 9, "Escape", "pause", "pause"},
+        {"F11", 95, "F11", "fullscreen", "fullscreen"},
+        {"Return", 36, "Return", "-", "-"},
+    };
+    Bindings::table rebound = Bindings::defaults();
+    ASSERT_EQ(Bindings::parseline("jump key:code44", rebound), "");
+    ASSERT_EQ(Bindings::parseline("forward key:code25 key:w", rebound), "");
+    for (const row& r : rows) {
+        EXPECT_EQ(shown(Bindings::actionsfor(Bindings::defaults(), r.code, r.sym)), r.defaults) << r.what;
+        EXPECT_EQ(shown(Bindings::actionsfor(rebound, r.code, r.sym)), r.rebound) << r.what;
+    }
+    // One key on two actions: both are named, as the Controls dialog names the conflict.
+    ASSERT_EQ(Bindings::parseline("fire key:code65", rebound), "");
+    ASSERT_EQ(Bindings::parseline("jump key:space", rebound), "");
+    EXPECT_EQ(shown(Bindings::actionsfor(rebound, 65, "space")), "jump,fire");
+}
+
+// Only what differs from the defaults is written, and it reads back as it was.
+TEST(Bindings, SettingsLines)
+{
+    settingsrec s;
+    EXPECT_EQ(Bindings::lines(s.binds), "");
+    EXPECT_EQ(Settings::format(s).find("bind"), std::string::npos);
+
+    ASSERT_EQ(Bindings::parseline("jump key:code44", s.binds), "");
+    ASSERT_EQ(Bindings::parseline("fire none", s.binds), "");  // fire's default: no key
+    ASSERT_EQ(Bindings::parseline("pause none", s.binds), "");
+    ASSERT_EQ(Bindings::parseline("back key:Down key:code39 key:code52", s.binds), "");
+    EXPECT_EQ(Bindings::lines(s.binds),
+              "bind back key:Down key:code39 key:code52\n"
+              "bind jump key:code44\n"
+              "bind pause none\n");
+    const Settings::readresult r = Settings::parse(Settings::format(s), "/s");
+    EXPECT_EQ(r.warning, "");
+    EXPECT_EQ(r.settings.binds, s.binds);
+
+    // A line that cannot be used is named, its action keeps its default, the others are used.
+    const Settings::readresult bad =
+        Settings::parse("stereo on\nbind jump key:code44 pad:a\nbind forward key:code17\n", "/s");
+    EXPECT_EQ(bad.warning,
+              "vesk: settings file /s: line 2 \"bind jump key:code44 pad:a\" cannot be used: \"pad:a\" is "
+              "not a key (key:NAME or key:codeN); the defaults stand for what could not be used");
+    EXPECT_EQ(bad.settings.binds[Bindings::jump], Bindings::defaults()[Bindings::jump]);
+    EXPECT_EQ(inputs(bad.settings.binds[Bindings::forward]), "key:code17");
+    EXPECT_TRUE(bad.settings.stereo);
+}
+
+}  // namespace

@@ -217,8 +217,6 @@ void traceentries(const std::string& menu)
     trace(("options " + Tkapp::getvar("::vesk::traced")).c_str());
 }
 
-void savesettings();
-
 // Without a window manager that knows full screen (EWMH) Tk leaves the window
 // as it is: what the manager did is kept, in the menu and the file, not what
 // was asked. Asked by the player, it is written whatever came of it.

@@ -991,14 +991,25 @@ TEST(Savefile, KilledWhileWritingLeavesTheOldOrTheNewWhole)
 #endif
     bytes last = A, got;
     for (int i = 0; i < kills; ++i) {
+        // The child says when it starts writing, so that the wait below is
+        // not spent on the fork (slow for a sanitized process, or on a busy machine).
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
+            const char go = 1;
+            if (::write(started[1], &go, 1) != 1) ::_exit(1);
             for (;;) {  // writes until it is killed
                 Store::write(path, B.data(), B.size());
                 Store::write(path, A.data(), A.size());
             }
         }
+        ::close(started[1]);
+        char go = 0;
+        ASSERT_EQ(::read(started[0], &go, 1), 1);
+        ::close(started[0]);
         const double wait = std::uniform_real_distribution<double>(0.0, 3.0 * write)(rng);
         ::usleep(static_cast<useconds_t>(wait * 1e6));
         ::kill(child, SIGKILL);

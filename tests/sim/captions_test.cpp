@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "testgame.h"
 #include "main/game.h"
 
 namespace {
@@ -214,17 +215,7 @@ gamerec walledroom()
     const std::vector<std::string> open = {
         "#########", "#....####", "#....####", "#....##.#", "#....####", "#....####", "#########",
     };
-    gamerec g;
-    levelrec l = fixture::make({shell, open, open, shell});
-    l.startx = 4.5;
-    l.starty = 1.306;
-    l.startz = 3.5;
-    l.startheading = 90.0;
-    g.levels.push_back(std::move(l));
-    g.vesk = Game::freshplayer(g.levels[0]);
-    g.pace.steady = true;
-    Game::settle(g);
-    return g;
+    return fixture::game(fixture::make({shell, open, open, shell}), 4.5, 1.306, 3.5, 90.0);
 }
 
 TEST(Captions, ScriptedPlay)

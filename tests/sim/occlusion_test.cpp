@@ -6,24 +6,11 @@
 #include <vector>
 
 #include "world/occlusion.h"
+#include "testview.h"
 
 namespace {
 
-Level::viewparams view(double heading, double pitch, double eyeoffset = 0.0)
-{
-    Level::viewparams v;
-    v.sinheading = std::sin(heading * 0.017453292);
-    v.cosheading = std::cos(heading * 0.017453292);
-    v.sinpitch = std::sin(pitch * 0.017453292);
-    v.cospitch = std::cos(pitch * 0.017453292);
-    v.left = -0.029 + 0.1 * eyeoffset;
-    v.right = 0.029 + 0.1 * eyeoffset;
-    v.top = 0.029 * 0.75;
-    v.bottom = -v.top;
-    v.znear = 0.03;
-    v.zfar = 90.0;
-    return v;
-}
+using fixture::view;
 
 bool cellhidden(const Occlusion::bufferrec& b, int x, int y, int z)
 {

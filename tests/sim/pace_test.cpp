@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "testgame.h"
 #include "main/game.h"
 #include "world/update.h"
 
@@ -13,17 +14,7 @@ namespace {
 // A long hall, Vesk at its -x end facing +x (heading 90).
 gamerec hall(bool steady)
 {
-    gamerec g;
-    levelrec l = fixture::room(60, 4, 5);
-    l.startx = 2.5;
-    l.starty = 1.3;
-    l.startz = 2.5;
-    l.startheading = 90.0;
-    g.levels.push_back(std::move(l));
-    g.vesk = Game::freshplayer(g.levels[0]);
-    g.pace.steady = steady;
-    Game::settle(g);
-    return g;
+    return fixture::game(fixture::room(60, 4, 5), 2.5, 1.3, 2.5, 90.0, steady);
 }
 
 // Units per second walked forward over the second of two seconds of ticks of

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "testgame.h"
 #include "guards/badguy.h"
 #include "main/game.h"
 #include "world/update.h"
@@ -18,17 +19,7 @@ gamerec pillarroom()
 {
     const std::vector<std::string> shell = {"########", "########", "########", "########", "########"};
     const std::vector<std::string> open = {"########", "#......#", "#....#.#", "#......#", "########"};
-    gamerec g;
-    levelrec l = fixture::make({shell, open, open, shell});
-    l.startx = 2.5;
-    l.starty = 1.306;
-    l.startz = 2.5;
-    l.startheading = 90.0;
-    g.levels.push_back(std::move(l));
-    g.vesk = Game::freshplayer(g.levels[0]);
-    g.pace.steady = true;
-    Game::settle(g);
-    return g;
+    return fixture::game(fixture::make({shell, open, open, shell}), 2.5, 1.306, 2.5, 90.0);
 }
 
 // Plays seconds of steady steps, adding to seen.

@@ -27,7 +27,7 @@ ui_check "xdotool search --pid finds the game's window, and only it" ui_wait_for
     '[ "$(xdotool search --pid "$UI_GAME_PID" 2>/dev/null)" = "$UI_WIN" ]'
 ui_check "WM_CLIENT_MACHINE is this machine ($(hostname))" eval \
     'xprop -id "$UI_WIN" WM_CLIENT_MACHINE | grep -qF "\"$(hostname)\""'
-fresh=$(ui_trace_where 'menu Start')
+fresh=$(ui_trace_where 'menu (Start|Resume)')
 
 # --- Ctrl-C in play: kept as SIGTERM keeps it, status 0
 walk
@@ -39,7 +39,7 @@ UI_GAME_PID=
 last=$(ui_trace_where ' frame ')
 ui_check "he walked ($fresh -> $last)" [ "$last" != "$fresh" ]
 start
-ui_check "SIGINT in play: back where the last frame left him ($last)" [ "$(ui_trace_where 'menu Start')" = "$last" ]
+ui_check "SIGINT in play: back where the last frame left him ($last)" [ "$(ui_trace_where 'menu (Start|Resume)')" = "$last" ]
 
 # --- the display server dies under a walking game: kept, one line, status 1
 walk
@@ -53,7 +53,7 @@ ui_check "display lost: one line: $(others)" [ "$(others)" = "vesk: the connecti
 last=$(ui_trace_where ' frame ')
 ui_start_xvfb
 start
-ui_check "display lost in play: back where the last frame left him ($last)" [ "$(ui_trace_where 'menu Start')" = "$last" ]
+ui_check "display lost in play: back where the last frame left him ($last)" [ "$(ui_trace_where 'menu (Start|Resume)')" = "$last" ]
 
 # --- two games on one dungeon: the first walks and pauses (kept), a second starts on it
 walk
@@ -71,7 +71,7 @@ ui_wait_for 10 ui_window_is 800 600 "$UI_WIN"
 ui_focus "$UI_WIN"
 ui_check "the second says once that it keeps nothing: $(others)" \
     [ "$(others)" = "vesk: another game on this dungeon is keeping it; this one plays without keeping anything" ]
-ui_check "it starts where the first was kept ($first)" [ "$(ui_trace_where 'menu Start')" = "$first" ]
+ui_check "it starts where the first was kept ($first)" [ "$(ui_trace_where 'menu (Start|Resume)')" = "$first" ]
 walk
 DISPLAY=$UI_INPUT xdotool keyup w
 ui_key Escape
@@ -89,6 +89,6 @@ ui_wait_exit "$A_PID" 15
 ui_check "the first quits with status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
 UI_GAME_PID=
 start
-ui_check "the next start is where the first left him ($first)" [ "$(ui_trace_where 'menu Start')" = "$first" ]
+ui_check "the next start is where the first left him ($first)" [ "$(ui_trace_where 'menu (Start|Resume)')" = "$first" ]
 ui_check "and keeps again: nothing said" [ -z "$(others)" ]
 ui_finish

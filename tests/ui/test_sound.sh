@@ -183,8 +183,13 @@ ui_wait_title "$UI_WIN" "$GAME_TITLE"
 sleep 1.0
 xdotool click 1
 sleep 0.3
+# Forward until the charge is taken, so that the step left runs along its row to the
+# bribe however late the keys arrive on a busy machine.
 xdotool keydown w
-sleep 0.5
+for i in $(seq 40); do
+    [ -n "$(ui_trace_lines '^vesk-trace: sound charge ')" ] && break
+    sleep 0.05
+done
 xdotool keyup w keydown a
 sleep 0.8
 xdotool keyup a keydown space

@@ -85,9 +85,9 @@ resume
 xdotool click 1
 sleep 0.8
 soft=$(peakafter "$(played wasted)")
-ui_check "Volume 25% plays the next shot at a sixteenth ($loud -> $soft)" \
+ui_check "Volume 25% plays the next shot 18 dB down, at an eighth ($loud -> $soft)" \
     eval "[ \"\$(ui_trace_lines '^vesk-trace: sound wasted ' | wc -l)\" = 2 ] &&
-          gt $soft $(awk -v l="$loud" 'BEGIN { print l / 25 }') && gt $(awk -v l="$loud" 'BEGIN { print l / 10 }') $soft"
+          gt $soft $(awk -v l="$loud" 'BEGIN { print l / 10 }') && gt $(awk -v l="$loud" 'BEGIN { print l / 6.3 }') $soft"
 ui_check "the volume is kept" grep -qx 'volume 25' "$SETTINGS"
 pause
 ui_menu 1 8

@@ -11,6 +11,7 @@
 #include "ui/helptext.h"
 #include "ui/keylabel.h"
 #include "ui/mouse.h"
+#include "ui/pads.h"
 #include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
@@ -113,6 +114,23 @@ void enter()
 }
 
 void togglefullscreen();
+
+// Start pauses, and resumes a game in progress as Escape does; in the start
+// screen it starts the first game as Return does.
+void padstart()
+{
+    const uistate& st = state();
+    if (!st.paused)
+        makemenu(false);
+    else if ((st.inprogress || !st.started) && Tkapp::exists(menubarpath))
+        startfun(menubarpath);
+}
+
+// A pad holds its directions in held[] under a code of its own, below every
+// key code, so a direction ends only when neither key nor pad holds it.
+int padcode(int id) { return -1 - id; }
+
+double lastpoll = 0;
 
 // Every key on the game window comes here, pressed or let go, with its code,
 // the symbol the layout gives it and its time stamp: the bindings say what it
@@ -377,6 +395,27 @@ void usesound()
     char what[40];
     std::snprintf(what, sizeof what, "sound open %.6f", Game::now());
     trace(what);
+}
+
+void pollpads()
+{
+    uistate& st = state();
+    const double now = Game::now(), seconds = now - lastpoll;
+    lastpoll = now;
+    for (const Pads::padchanges& p : Pads::poll(seconds)) {
+        const Pad::changes& c = p.changes;
+        if (c.start)
+            padstart();
+        else if (c.a)
+            enter();
+        if (st.paused) continue;
+        for (Pad::direction d : c.released) keyevent(false, d, padcode(p.id));
+        for (Pad::direction d : c.pressed) keyevent(true, d, padcode(p.id));
+        if (c.fire) play({Demo::eventrec::fire});
+        if (c.turnx || c.turny) play({Demo::eventrec::turn, c.turnx, c.turny});
+    }
+    // Paused, every direction was let go: held ones press again in play.
+    if (st.paused) Pads::forget();
 }
 
 void makecommands()

@@ -308,6 +308,11 @@ void setoption(const std::string& name)
         s.mousespeed = value[0] - '0';
         record({Demo::eventrec::mousespeed, s.mousespeed});
     }
+    // The pad's look is in the turns it makes: a demo needs no record of either.
+    else if (name == "invertpad")
+        s.invertpad = on;
+    else if (name == "padspeed" && value.size() == 1 && value[0] >= '0' && value[0] <= '4')
+        s.padspeed = value[0] - '0';
     else if (name == "brightness" && value.size() == 1 && value[0] >= '0' &&
              value[0] < '0' + Settings::brightnesses) {
         s.brightness = value[0] - '0';
@@ -372,6 +377,8 @@ void loadsettings()
     Tkapp::evalv({"set", "::invertmousevar", onoff(s.invertmouse)});
     Tkapp::evalv({"set", "::fullscreenvar", onoff(s.fullscreen)});
     Tkapp::evalv({"set", "::mousespeedvar", std::to_string(s.mousespeed)});
+    Tkapp::evalv({"set", "::invertpadvar", onoff(s.invertpad)});
+    Tkapp::evalv({"set", "::padspeedvar", std::to_string(s.padspeed)});
     Tkapp::evalv({"set", "::brightnessvar", std::to_string(s.brightness)});
     Tkapp::evalv({"set", "::steadypacevar", onoff(s.steadypace)});
     Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
@@ -402,7 +409,8 @@ void pollpads()
     uistate& st = state();
     const double now = Game::now(), seconds = now - lastpoll;
     lastpoll = now;
-    for (const Pads::padchanges& p : Pads::poll(seconds)) {
+    const settingsrec& s = st.settings;
+    for (const Pads::padchanges& p : Pads::poll(seconds, Vesk::speeds[s.padspeed], s.invertpad)) {
         const Pad::changes& c = p.changes;
         if (c.start)
             padstart();
@@ -503,6 +511,9 @@ void makemenu(bool first)
         addradio(options + ".volume", volumelabels[i], "volumevar", 25 * (i + 1), "volume");
     addcheck(options, "Captions", "captionsvar", "captions");
     addcommand(options, "Controls...", "vesk::controlsdialog");
+    addcheck(options, "Invert pad look", "invertpadvar", "invertpad");
+    addcascade(options, "Pad look speed", "padspeed");
+    for (int i = 0; i < 5; ++i) addradio(options + ".padspeed", speedlabels[i], "padspeedvar", i, "padspeed");
     traceentries(options);
 
     addmenu(menubar, "help", "Help");

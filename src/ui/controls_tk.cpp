@@ -75,7 +75,9 @@ void choose(const std::string& how)
                     std::erase_if(t[o], [](const Bindings::input& in) {
                         return Bindings::matches(in, pending.code, pendingsym);
                     });
-        t[a] = {pending};
+        // The key replaces the action's keys; its pad inputs stay.
+        std::erase_if(t[a], [](const Bindings::input& in) { return in.pad.empty(); });
+        t[a].insert(t[a].begin(), pending);
         status(Keylabel::of(pending) + " is " + Bindings::title(static_cast<Bindings::action>(a)));
         changed(a);
     } else {

@@ -336,7 +336,7 @@ std::string unknownkeys(Bindings::table& binds, const std::string& file)
 {
     for (int a = 0; a < Bindings::actions; ++a)
         for (const Bindings::input& in : binds[a])
-            if (!in.code && !Keylabel::known(in.sym)) {
+            if (!in.code && in.pad.empty() && !Keylabel::known(in.sym)) {
                 const std::string why = "vesk: settings file " + file + ": bind " +
                                         Bindings::name(static_cast<Bindings::action>(a)) +
                                         ": no key is named \"" + in.sym +
@@ -410,7 +410,7 @@ void pollpads()
     const double now = Game::now(), seconds = now - lastpoll;
     lastpoll = now;
     const settingsrec& s = st.settings;
-    for (const Pads::padchanges& p : Pads::poll(seconds, Vesk::speeds[s.padspeed], s.invertpad)) {
+    for (const Pads::padchanges& p : Pads::poll(seconds, Vesk::speeds[s.padspeed], s.invertpad, s.binds)) {
         const Pad::changes& c = p.changes;
         if (c.start)
             padstart();

@@ -6,12 +6,32 @@
 // or A pressed, and how far to turn, in the pointer's pixels.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include "ui/bindings.h"
 
 namespace Pad {
 
 enum axis { leftx, lefty, rightx, righty, lefttrigger, righttrigger, axes };  // SDL's order
-enum button { a, start, buttons };
+enum button {                                                                 // SDL's game-controller order
+    a,
+    b,
+    x,
+    y,
+    backbutton,
+    guide,
+    start,
+    leftstick,
+    rightstick,
+    leftshoulder,
+    rightshoulder,
+    dpadup,
+    dpaddown,
+    dpadleft,
+    dpadright,
+    buttons
+};
 enum direction { forward, back, left, right, jump, directions };
 
 struct padstate {
@@ -28,26 +48,31 @@ double outofdead(double v);
 // The look curve: small deflections turn slowly, full ones fast (0..1 kept in 0..1, sign kept).
 double curve(double v);
 
-// Which directions the pad holds: the left stick by its eight sectors, A for jump.
-std::vector<bool> held(const padstate& s);
+// Whether a bind line's pad input ("leftstick-up", "a", ...) is held: the left
+// stick's directions by its eight sectors, a trigger past triggerpull.
+bool active(const padstate& s, const std::string& name);
+// Which actions the pad holds through the bindings' pad inputs (Bindings::action order).
+std::vector<bool> held(const padstate& s, const Bindings::table& binds = Bindings::defaults());
 
 struct tracker {
     padstate last;
-    std::vector<bool> holding = std::vector<bool>(directions, false);
-    double carryx = 0, carryy = 0;  // the parts of a pixel not yet turned
+    std::vector<bool> holding = std::vector<bool>(directions, false);  // the walking and jumping
+    double carryx = 0, carryy = 0;                                     // the parts of a pixel not yet turned
 };
 
 struct changes {
     std::vector<direction> pressed, released;
-    bool fire = false;   // the trigger newly pulled
-    bool start = false;  // Start newly pressed
-    bool a = false;      // A newly pressed
+    bool fire = false;   // fire's input newly held (the trigger pulled)
+    bool start = false;  // pause's input newly held (Start)
+    bool a = false;      // A newly pressed, whatever it is bound to: it closes boxes and starts
     int turnx = 0, turny = 0;
 };
 
 // One tick of seconds: look speed multiplies fullspeed; invert turns the stick's up into looking down.
-changes step(tracker& t, const padstate& now, double seconds, double lookspeed = 1.0, bool invert = false);
-// The pad is gone, or play paused: every direction it held is let go.
+changes step(tracker& t, const padstate& now, double seconds, double lookspeed = 1.0, bool invert = false,
+             const Bindings::table& binds = Bindings::defaults());
+// The pad is gone, or play paused: every direction it held is let go (fire and
+// pause still count only when newly held, so Start held through a pause does not resume).
 std::vector<direction> letgo(tracker& t);
 
 }  // namespace Pad

@@ -21,7 +21,8 @@ bool open();
 void close();
 // Pads plugged in or out since the last call, and what each plugged one did
 // over seconds; a pad pulled out lets go of everything it held.
-std::vector<padchanges> poll(double seconds, double lookspeed = 1.0, bool invert = false);
+std::vector<padchanges> poll(double seconds, double lookspeed = 1.0, bool invert = false,
+                             const Bindings::table& binds = Bindings::defaults());
 // Pause let go of every direction: held ones are pressed again at the next poll in play.
 void forget();
 // How many pads are open.

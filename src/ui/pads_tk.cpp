@@ -33,8 +33,10 @@ Pad::padstate raw(SDL_Joystick* j)
     s.axis[Pad::rightx] = ax(n >= 5 ? 3 : 2);
     s.axis[Pad::righty] = ax(n >= 5 ? 4 : 3);
     s.axis[Pad::righttrigger] = n >= 6 ? (ax(5) + 1) / 2 : 0.0;
-    s.button[Pad::a] = b > 0 && SDL_JoystickGetButton(j, 0);
-    s.button[Pad::start] = b > 7 && SDL_JoystickGetButton(j, 7);
+    // A B X Y, the shoulders, Back and Start, as most pads number their first eight.
+    const Pad::button order[8] = {
+        Pad::a, Pad::b, Pad::x, Pad::y, Pad::leftshoulder, Pad::rightshoulder, Pad::backbutton, Pad::start};
+    for (int i = 0; i < 8 && i < b; ++i) s.button[order[i]] = SDL_JoystickGetButton(j, i);
     return s;
 }
 
@@ -49,8 +51,9 @@ Pad::padstate state(const padrec& p)
     s.axis[Pad::righty] = stickvalue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
     s.axis[Pad::lefttrigger] = stickvalue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     s.axis[Pad::righttrigger] = stickvalue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-    s.button[Pad::a] = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
-    s.button[Pad::start] = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START);
+    // Pad::button is SDL's order.
+    for (int i = 0; i < Pad::buttons; ++i)
+        s.button[i] = SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(i));
     return s;
 }
 
@@ -108,7 +111,7 @@ void close()
     opened = false;
 }
 
-std::vector<padchanges> poll(double seconds, double lookspeed, bool invert)
+std::vector<padchanges> poll(double seconds, double lookspeed, bool invert, const Bindings::table& binds)
 {
     std::vector<padchanges> out;
     if (!opened) return out;
@@ -126,7 +129,7 @@ std::vector<padchanges> poll(double seconds, double lookspeed, bool invert)
         }
     }
     for (auto& [id, p] : pads) {
-        padchanges c{id, Pad::step(p.tracker, state(p), seconds, lookspeed, invert)};
+        padchanges c{id, Pad::step(p.tracker, state(p), seconds, lookspeed, invert, binds)};
         const Pad::changes& ch = c.changes;
         if (!ch.pressed.empty() || !ch.released.empty() || ch.fire || ch.start || ch.a || ch.turnx ||
             ch.turny)

@@ -147,3 +147,45 @@ TEST(Pad, LookTurnsBySpeedCurveAndTime)
 }
 
 }  // namespace
+
+namespace {
+
+// The bind lines' pad inputs decide what the pad does; A still counts as A (boxes, start).
+TEST(Pad, BoundInputs)
+{
+    Bindings::table t = Bindings::defaults();
+    ASSERT_EQ(Bindings::parseline("jump key:space pad:b", t), "");
+    ASSERT_EQ(Bindings::parseline("fire pad:rightshoulder pad:lefttrigger", t), "");
+    ASSERT_EQ(Bindings::parseline("forward key:Up pad:dpad-up", t), "");
+    ASSERT_EQ(Bindings::parseline("pause none pad:none", t), "");
+    struct row {
+        int button;     // pressed alone, or -1
+        int axis;       // pulled fully, or -1
+        const char* seen;
+    } rows[] = {
+        {Pad::a, -1, "a"},  // no longer jumps
+        {Pad::b, -1, "+jump"},
+        {Pad::dpadup, -1, "+forward"},
+        {-1, Pad::lefty, "-"},  // the stick up: forward is on the d-pad now
+        {Pad::rightshoulder, -1, "fire"},
+        {-1, Pad::lefttrigger, "fire"},
+        {-1, Pad::righttrigger, "-"},
+        {Pad::start, -1, "-"},
+    };
+    for (const row& r : rows) {
+        Pad::tracker tr;
+        Pad::padstate s;
+        if (r.button >= 0) s.button[r.button] = true;
+        if (r.axis >= 0) s.axis[r.axis] = r.axis == Pad::lefty ? -1 : 1;
+        const Pad::changes c = Pad::step(tr, s, 0.01, 1, false, t);
+        std::string seen;
+        static const char* const names[] = {"forward", "back", "left", "right", "jump"};
+        for (Pad::direction d : c.pressed) seen += std::string(seen.empty() ? "" : " ") + "+" + names[d];
+        if (c.fire) seen += std::string(seen.empty() ? "" : " ") + "fire";
+        if (c.start) seen += std::string(seen.empty() ? "" : " ") + "start";
+        if (c.a) seen += std::string(seen.empty() ? "" : " ") + "a";
+        EXPECT_EQ(seen.empty() ? "-" : seen, r.seen) << r.button << "/" << r.axis;
+    }
+}
+
+}  // namespace

@@ -147,7 +147,8 @@ std::string parseline(const std::string& rest, table& t)
             }
             input in;
             if (!parseinput(w[i], in))
-                return "\"" + w[i].substr(0, 32) + "\" is not a key (key:NAME or key:codeN) nor a pad's input (pad:NAME)";
+                return "\"" + w[i].substr(0, 32) +
+                       "\" is not a key (key:NAME or key:codeN) nor a pad's input (pad:NAME)";
             pads = pads || !in.pad.empty();
             bool seen = false;
             for (const input& o : ins) seen = seen || o == in;

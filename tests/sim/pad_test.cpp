@@ -159,8 +159,8 @@ TEST(Pad, BoundInputs)
     ASSERT_EQ(Bindings::parseline("forward key:Up pad:dpad-up", t), "");
     ASSERT_EQ(Bindings::parseline("pause none pad:none", t), "");
     struct row {
-        int button;     // pressed alone, or -1
-        int axis;       // pulled fully, or -1
+        int button;  // pressed alone, or -1
+        int axis;    // pulled fully, or -1
         const char* seen;
     } rows[] = {
         {Pad::a, -1, "a"},  // no longer jumps

@@ -168,7 +168,7 @@ void controlsdialog()
         const std::string n = std::to_string(a);
         Tkapp::evalv({"label", rows + ".name" + n, "-text", Bindings::title(static_cast<Bindings::action>(a)),
                       "-anchor", "w"});
-        Tkapp::evalv({"button", button(a), "-width", "24", "-command", "vesk::controls capture " + n});
+        Tkapp::evalv({"button", button(a), "-width", "40", "-command", "vesk::controls capture " + n});
         Tkapp::evalv({"grid", rows + ".name" + n, button(a), "-sticky", "ew", "-padx", "4", "-pady", "1"});
     }
     Tkapp::evalv({"label", dialog + ".note", "-text", "The mouse buttons fire as well."});

@@ -106,8 +106,12 @@ TEST(Pad, StepGivesEdgesOnly)
     EXPECT_EQ(gone[0], Pad::right);
     EXPECT_EQ(gone[1], Pad::jump);
     EXPECT_TRUE(Pad::letgo(t).empty());
-    // Still held after a pause: pressed again at the next step.
-    EXPECT_EQ(Pad::step(t, s, 0.01).pressed.size(), 2u);
+    // Still held after a pause: pressed again at the next step; Start and the trigger
+    // held through it do not count again (Start would resume the pause it made).
+    c = Pad::step(t, s, 0.01);
+    EXPECT_EQ(c.pressed.size(), 2u);
+    EXPECT_FALSE(c.start);
+    EXPECT_FALSE(c.fire);
 }
 
 TEST(Pad, LookTurnsBySpeedCurveAndTime)

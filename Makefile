@@ -6,12 +6,12 @@ CMAKE_FLAGS ?=
 # Debian packages the game needs to be built and to run: all that `make play` installs.
 PLAY_PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
                  libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
-                 libopenal-dev libsndfile1-dev
+                 libopenal-dev libsndfile1-dev libsdl2-dev
 
 # Debian packages the game, its tests, benchmarks, fuzzing and its own package need.
 PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
-            libopenal-dev libsndfile1-dev \
+            libopenal-dev libsndfile1-dev libsdl2-dev \
             libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils \
             clang libclang-rt-14-dev desktop-file-utils jq openbox \
             git debhelper dpkg-dev lintian appstream weston xwayland twm

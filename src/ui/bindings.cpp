@@ -17,6 +17,7 @@ constexpr std::size_t maxinputs = 8;
 
 input code(int c) { return {c, ""}; }
 input sym(const char* s) { return {0, s}; }
+input pad(const char* p) { return {0, "", p}; }
 
 bool sameletters(const std::string& a, const std::string& b)
 {
@@ -44,9 +45,31 @@ std::vector<std::string> words(const std::string& s)
 
 }  // namespace
 
+const char* const padnames[] = {"a",
+                                "b",
+                                "x",
+                                "y",
+                                "back",
+                                "start",
+                                "leftshoulder",
+                                "rightshoulder",
+                                "leftstick",
+                                "rightstick",
+                                "lefttrigger",
+                                "righttrigger",
+                                "dpad-up",
+                                "dpad-down",
+                                "dpad-left",
+                                "dpad-right",
+                                "leftstick-up",
+                                "leftstick-down",
+                                "leftstick-left",
+                                "leftstick-right"};
+const int padinputs = sizeof padnames / sizeof padnames[0];
+
 bool input::operator==(const input& o) const
 {
-    return code == o.code && (code != 0 || sameletters(sym, o.sym));
+    return code == o.code && pad == o.pad && (code != 0 || sameletters(sym, o.sym));
 }
 
 const char* name(action a) { return names[a]; }
@@ -57,13 +80,13 @@ const char* title(action a) { return titles[a]; }
 const table& defaults()
 {
     static const table t = {{
-        {sym("Up"), code(25)},
-        {sym("Down"), code(39)},
-        {sym("Left"), code(38)},
-        {sym("Right"), code(40)},
-        {sym("KP_Insert"), sym("space"), sym("Insert"), sym("KP_0")},
-        {},
-        {sym("Escape")},
+        {sym("Up"), code(25), pad("leftstick-up")},
+        {sym("Down"), code(39), pad("leftstick-down")},
+        {sym("Left"), code(38), pad("leftstick-left")},
+        {sym("Right"), code(40), pad("leftstick-right")},
+        {sym("KP_Insert"), sym("space"), sym("Insert"), sym("KP_0"), pad("a")},
+        {pad("righttrigger")},
+        {sym("Escape"), pad("start")},
         {sym("F11")},
     }};
     return t;
@@ -71,6 +94,14 @@ const table& defaults()
 
 bool parseinput(const std::string& text, input& out)
 {
+    if (text.rfind("pad:", 0) == 0) {
+        for (int i = 0; i < padinputs; ++i)
+            if (text.substr(4) == padnames[i]) {
+                out = pad(padnames[i]);
+                return true;
+            }
+        return false;
+    }
     if (text.rfind("key:", 0) != 0) return false;
     const std::string k = text.substr(4);
     if (k.empty() || k.size() > 32) return false;
@@ -88,7 +119,11 @@ bool parseinput(const std::string& text, input& out)
     return true;
 }
 
-std::string text(const input& in) { return in.code ? "key:code" + std::to_string(in.code) : "key:" + in.sym; }
+std::string text(const input& in)
+{
+    if (!in.pad.empty()) return "pad:" + in.pad;
+    return in.code ? "key:code" + std::to_string(in.code) : "key:" + in.sym;
+}
 
 std::string parseline(const std::string& rest, table& t)
 {
@@ -100,16 +135,29 @@ std::string parseline(const std::string& rest, table& t)
     if (w.size() == 1) return "no key for " + w[0] + " (\"none\" for none)";
     if (w.size() > 1 + maxinputs) return "more than " + std::to_string(maxinputs) + " keys for " + w[0];
     std::vector<input> ins;
-    if (!(w.size() == 2 && w[1] == "none")) {
+    bool pads = false;  // a line naming no pad input keeps the action's pad defaults
+    // "none" alone, or "none pad:none": no key (and no pad input).
+    const bool none = w[1] == "none" && (w.size() == 2 || (w.size() == 3 && w[2] == "pad:none"));
+    if (none) pads = w.size() == 3;
+    if (!none) {
         for (std::size_t i = 1; i < w.size(); ++i) {
+            if (w[i] == "pad:none") {
+                pads = true;
+                continue;
+            }
             input in;
             if (!parseinput(w[i], in))
-                return "\"" + w[i].substr(0, 32) + "\" is not a key (key:NAME or key:codeN)";
+                return "\"" + w[i].substr(0, 32) +
+                       "\" is not a key (key:NAME or key:codeN) nor a pad's input (pad:NAME)";
+            pads = pads || !in.pad.empty();
             bool seen = false;
             for (const input& o : ins) seen = seen || o == in;
             if (!seen) ins.push_back(in);
         }
     }
+    if (!pads)
+        for (const input& in : defaults()[a])
+            if (!in.pad.empty()) ins.push_back(in);
     t[a] = ins;
     return "";
 }
@@ -120,8 +168,16 @@ std::string lines(const table& t)
     for (int a = 0; a < actions; ++a) {
         if (t[a] == defaults()[a]) continue;
         out += std::string("bind ") + names[a];
-        if (t[a].empty()) out += " none";
-        for (const input& in : t[a]) out += " " + text(in);
+        std::vector<input> keys, pads, padsbefore;
+        for (const input& in : t[a]) (in.pad.empty() ? keys : pads).push_back(in);
+        for (const input& in : defaults()[a])
+            if (!in.pad.empty()) padsbefore.push_back(in);
+        if (keys.empty() && (pads.empty() || pads == padsbefore)) out += " none";
+        for (const input& in : keys) out += " " + text(in);
+        // The pad's inputs as they were go without saying; none at all is said.
+        if (pads != padsbefore)
+            for (const input& in : pads) out += " " + text(in);
+        if (pads.empty() && !padsbefore.empty()) out += " pad:none";
         out += "\n";
     }
     return out;
@@ -129,6 +185,7 @@ std::string lines(const table& t)
 
 bool matches(const input& in, int code, const std::string& sym)
 {
+    if (!in.pad.empty()) return false;
     return in.code ? in.code == code : sameletters(in.sym, sym);
 }
 

@@ -5,6 +5,8 @@
 // puts it; letters match in either case). The defaults are the game's own keys:
 // the letters by position, so W/A/S/D stay under the same fingers on AZERTY or
 // QWERTZ, the arrows, Insert and the keypad by symbol as they always were.
+// A gamepad's button, trigger or left stick's direction is "pad:NAME"
+// ("pad:a", "pad:righttrigger", "pad:leftstick-up"; Pad::active reads them).
 #pragma once
 
 #include <array>
@@ -18,7 +20,8 @@ enum action { forward, back, left, right, jump, fire, pause, fullscreen, actions
 
 struct input {
     int code = 0;     // an X key code (8..255), or 0 when named by symbol
-    std::string sym;  // a key symbol's name, when code is 0
+    std::string sym;  // a key symbol's name, when code is 0 and pad empty
+    std::string pad;  // a pad's input (padnames), when not empty
     bool operator==(const input& o) const;
 };
 
@@ -31,7 +34,11 @@ const char* title(action a);
 // The game's keys as they have always been.
 const table& defaults();
 
-// "key:code25" or "key:Up"; false when text is neither.
+// The pad's inputs a bind line may name.
+extern const char* const padnames[];
+extern const int padinputs;
+
+// "key:code25", "key:Up" or "pad:a"; false when text is none of them.
 bool parseinput(const std::string& text, input& out);
 std::string text(const input& in);
 
@@ -41,7 +48,7 @@ std::string parseline(const std::string& rest, table& t);
 // "bind ..." lines for the actions whose inputs differ from the defaults.
 std::string lines(const table& t);
 
-// Whether a key event (its code and the symbol the layout gives it) is in.
+// Whether a key event (its code and the symbol the layout gives it) is in (never a pad's).
 bool matches(const input& in, int code, const std::string& sym);
 // The actions a key event does, in action order (also: what a key is already bound to).
 std::vector<action> actionsfor(const table& t, int code, const std::string& sym);

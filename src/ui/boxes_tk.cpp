@@ -1,8 +1,11 @@
 // boxes_tk.cpp -- the help boxes and the outcome box, opened centred over the game window
+#include <tcl.h>
+
 #include <stdexcept>
 #include <string>
 
 #include "ui/helptext.h"
+#include "ui/pads.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"
@@ -58,6 +61,19 @@ proc vesk::outcomebox {w title text} {
 }
 )tcl";
 
+// The frame tick waits for the box: a pad's A or Start closes it as "OK"
+// does. Only a fresh press counts, so A held for a jump does not close it unread.
+Tcl_TimerToken boxpoll = nullptr;
+
+void pollbox(ClientData)
+{
+    boxpoll = nullptr;
+    for (const Pads::padchanges& p : Pads::poll(0))
+        if (p.changes.a || p.changes.start) Tkapp::eval("catch {.outcome.button0 invoke}");
+    Pads::forget();  // play was paused: nothing is held
+    boxpoll = Tcl_CreateTimerHandler(20, pollbox, nullptr);
+}
+
 }  // namespace
 
 void makeboxes() { Tkapp::eval(outcomebox); }
@@ -68,11 +84,18 @@ void makeboxes() { Tkapp::eval(outcomebox); }
 void showoutcome(gameresult result)
 {
     outcomemessage m = messagefor(result);
+    const auto stoppolling = [] {
+        if (boxpoll) Tcl_DeleteTimerHandler(boxpoll);
+        boxpoll = nullptr;
+    };
+    if (!replaying()) boxpoll = Tcl_CreateTimerHandler(20, pollbox, nullptr);
     try {
         Tkapp::evalv({"vesk::outcomebox", ".outcome", m.title, m.message});
     } catch (const std::runtime_error&) {
+        stoppolling();
         if (Tkapp::top()) throw;
     }
+    stoppolling();
 }
 
 // Not modal; transient to the game window, so a window manager keeps it over

@@ -75,7 +75,9 @@ void choose(const std::string& how)
                     std::erase_if(t[o], [](const Bindings::input& in) {
                         return Bindings::matches(in, pending.code, pendingsym);
                     });
-        t[a] = {pending};
+        // The key replaces the action's keys; its pad inputs stay.
+        std::erase_if(t[a], [](const Bindings::input& in) { return in.pad.empty(); });
+        t[a].insert(t[a].begin(), pending);
         status(Keylabel::of(pending) + " is " + Bindings::title(static_cast<Bindings::action>(a)));
         changed(a);
     } else {
@@ -166,7 +168,7 @@ void controlsdialog()
         const std::string n = std::to_string(a);
         Tkapp::evalv({"label", rows + ".name" + n, "-text", Bindings::title(static_cast<Bindings::action>(a)),
                       "-anchor", "w"});
-        Tkapp::evalv({"button", button(a), "-width", "24", "-command", "vesk::controls capture " + n});
+        Tkapp::evalv({"button", button(a), "-width", "40", "-command", "vesk::controls capture " + n});
         Tkapp::evalv({"grid", rows + ".name" + n, button(a), "-sticky", "ew", "-padx", "4", "-pady", "1"});
     }
     Tkapp::evalv({"label", dialog + ".note", "-text", "The mouse buttons fire as well."});

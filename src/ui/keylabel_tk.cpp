@@ -44,6 +44,7 @@ bool known(const std::string& sym)
 
 std::string of(const Bindings::input& in)
 {
+    if (!in.pad.empty()) return "Pad " + in.pad;
     if (!in.code) return shown(in.sym);
     const std::string s = symbol(in.code);
     return s.empty() ? "code " + std::to_string(in.code) : shown(s);

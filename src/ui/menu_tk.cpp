@@ -11,6 +11,7 @@
 #include "ui/helptext.h"
 #include "ui/keylabel.h"
 #include "ui/mouse.h"
+#include "ui/pads.h"
 #include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
@@ -113,6 +114,23 @@ void enter()
 }
 
 void togglefullscreen();
+
+// Start pauses, and resumes a game in progress as Escape does; in the start
+// screen it starts the first game as Return does.
+void padstart()
+{
+    const uistate& st = state();
+    if (!st.paused)
+        makemenu(false);
+    else if ((st.inprogress || !st.started) && Tkapp::exists(menubarpath))
+        startfun(menubarpath);
+}
+
+// A pad holds its directions in held[] under a code of its own, below every
+// key code, so a direction ends only when neither key nor pad holds it.
+int padcode(int id) { return -1 - id; }
+
+double lastpoll = 0;
 
 // Every key on the game window comes here, pressed or let go, with its code,
 // the symbol the layout gives it and its time stamp: the bindings say what it
@@ -290,6 +308,11 @@ void setoption(const std::string& name)
         s.mousespeed = value[0] - '0';
         record({Demo::eventrec::mousespeed, s.mousespeed});
     }
+    // The pad's look is in the turns it makes: a demo needs no record of either.
+    else if (name == "invertpad")
+        s.invertpad = on;
+    else if (name == "padspeed" && value.size() == 1 && value[0] >= '0' && value[0] <= '4')
+        s.padspeed = value[0] - '0';
     else if (name == "brightness" && value.size() == 1 && value[0] >= '0' &&
              value[0] < '0' + Settings::brightnesses) {
         s.brightness = value[0] - '0';
@@ -313,7 +336,7 @@ std::string unknownkeys(Bindings::table& binds, const std::string& file)
 {
     for (int a = 0; a < Bindings::actions; ++a)
         for (const Bindings::input& in : binds[a])
-            if (!in.code && !Keylabel::known(in.sym)) {
+            if (!in.code && in.pad.empty() && !Keylabel::known(in.sym)) {
                 const std::string why = "vesk: settings file " + file + ": bind " +
                                         Bindings::name(static_cast<Bindings::action>(a)) +
                                         ": no key is named \"" + in.sym +
@@ -354,6 +377,8 @@ void loadsettings()
     Tkapp::evalv({"set", "::invertmousevar", onoff(s.invertmouse)});
     Tkapp::evalv({"set", "::fullscreenvar", onoff(s.fullscreen)});
     Tkapp::evalv({"set", "::mousespeedvar", std::to_string(s.mousespeed)});
+    Tkapp::evalv({"set", "::invertpadvar", onoff(s.invertpad)});
+    Tkapp::evalv({"set", "::padspeedvar", std::to_string(s.padspeed)});
     Tkapp::evalv({"set", "::brightnessvar", std::to_string(s.brightness)});
     Tkapp::evalv({"set", "::steadypacevar", onoff(s.steadypace)});
     Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
@@ -377,6 +402,28 @@ void usesound()
     char what[40];
     std::snprintf(what, sizeof what, "sound open %.6f", Game::now());
     trace(what);
+}
+
+void pollpads()
+{
+    uistate& st = state();
+    const double now = Game::now(), seconds = now - lastpoll;
+    lastpoll = now;
+    const settingsrec& s = st.settings;
+    for (const Pads::padchanges& p : Pads::poll(seconds, Vesk::speeds[s.padspeed], s.invertpad, s.binds)) {
+        const Pad::changes& c = p.changes;
+        if (c.start)
+            padstart();
+        else if (c.a)
+            enter();
+        if (st.paused) continue;
+        for (Pad::direction d : c.released) keyevent(false, d, padcode(p.id));
+        for (Pad::direction d : c.pressed) keyevent(true, d, padcode(p.id));
+        if (c.fire) play({Demo::eventrec::fire});
+        if (c.turnx || c.turny) play({Demo::eventrec::turn, c.turnx, c.turny});
+    }
+    // Paused, every direction was let go: held ones press again in play.
+    if (st.paused) Pads::forget();
 }
 
 void makecommands()
@@ -464,6 +511,9 @@ void makemenu(bool first)
         addradio(options + ".volume", volumelabels[i], "volumevar", 25 * (i + 1), "volume");
     addcheck(options, "Captions", "captionsvar", "captions");
     addcommand(options, "Controls...", "vesk::controlsdialog");
+    addcheck(options, "Invert pad look", "invertpadvar", "invertpad");
+    addcascade(options, "Pad look speed", "padspeed");
+    for (int i = 0; i < 5; ++i) addradio(options + ".padspeed", speedlabels[i], "padspeedvar", i, "padspeed");
     traceentries(options);
 
     addmenu(menubar, "help", "Help");

@@ -68,6 +68,8 @@ bool apply(settingsrec& s, const std::string& name, const std::string& value)
     if (name == "stereo") return onoff(value, s.stereo);
     if (name == "invertmouse") return onoff(value, s.invertmouse);
     if (name == "mousespeed") return speed(value, s.mousespeed);
+    if (name == "invertpad") return onoff(value, s.invertpad);
+    if (name == "padspeed") return speed(value, s.padspeed);
     if (name == "brightness") return level(value, s.brightness);
     if (name == "fullscreen") return onoff(value, s.fullscreen);
     if (name == "steadypace") return onoff(value, s.steadypace);
@@ -182,6 +184,8 @@ std::string format(const settingsrec& s)
     t += std::string("stereo ") + oo(s.stereo) + "\n";
     t += std::string("invertmouse ") + oo(s.invertmouse) + "\n";
     t += std::string("mousespeed ") + Vesk::speednames[s.mousespeed] + "\n";
+    t += std::string("invertpad ") + oo(s.invertpad) + "\n";
+    t += std::string("padspeed ") + Vesk::speednames[s.padspeed] + "\n";
     t += "brightness " + std::to_string(s.brightness) + "\n";
     t += std::string("fullscreen ") + oo(s.fullscreen) + "\n";
     t += std::string("steadypace ") + oo(s.steadypace) + "\n";

@@ -25,6 +25,8 @@ struct settingsrec {
     bool stereo = false;
     bool invertmouse = false;  // pointer down looks down
     int mousespeed = 2;        // index into Vesk::speeds
+    bool invertpad = false;    // a pad's right stick down looks up
+    int padspeed = 2;          // index into Vesk::speeds: the pad's look on top of the mouse speed
     int brightness = 0;        // 0 "Normal", 1 and 2 brighter
     bool fullscreen = false;
     bool steadypace = true;    // the world in fixed steps (Game::advance); off: one update per tick

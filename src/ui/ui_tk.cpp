@@ -16,6 +16,7 @@
 #include "sound/sound.h"
 #include "ui/heaptrim.h"
 #include "ui/identity.h"
+#include "ui/pads.h"
 #include "ui/saving.h"
 #include "ui/tkapp.h"
 #include "ui/uistate.h"
@@ -75,6 +76,7 @@ void tick(ClientData)
     Tkapp::guarded([] {
         uistate& st = state();
         if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
+        if (!replaying()) pollpads();  // Start resumes from pause too
         if (st.paused || !togl()) return;
         gameresult result = gameresult::playing;
         if (replaying()) {
@@ -210,6 +212,8 @@ void startup(gamerec& game, keeprec keep)
         return;
     }
     makecommands();
+    // No pad, or no device access: the game plays as it always has, saying nothing.
+    Pads::open();
     quitways();
     makemenu(true);
 }

@@ -32,6 +32,8 @@ uistate& state();
 void draw();
 // Writes "vesk-trace: <what> heading=H pitch=P x=X y=Y z=Z charge=C" when tracing.
 void trace(const char* what);
+// Reads the pads: what they did goes to play as the keys' and pointer's would (menu_tk.cpp).
+void pollpads();
 // Installs the commands the menus and bindings call (menu_tk.cpp).
 void makecommands();
 // Reads the settings file into the state and the menus' variables (menu_tk.cpp).

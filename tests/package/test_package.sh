@@ -26,7 +26,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 ui_check "Section games" test "$(field Section)" = games
 ui_check "Priority optional" test "$(field Priority)" = optional
 field Depends | tr ',|' '\n\n' | awk '{ print $1 }' >"$UI_TMP/depends"
-for lib in libtk8.6 libtcl8.6 libtogl2 libgl1 libglu1-mesa libx11-6 libxi6 libopenal1 libsndfile1 libstdc++6; do
+for lib in libtk8.6 libtcl8.6 libtogl2 libgl1 libglu1-mesa libx11-6 libxi6 libopenal1 libsndfile1 libsdl2-2.0-0 libstdc++6; do
     ui_check "Depends names $lib (from the libraries linked)" grep -qxF "$lib" "$UI_TMP/depends"
 done
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' >"$UI_TMP/contents"

@@ -31,20 +31,29 @@ TEST(Bindings, ParseLineTable)
         const char* line;
         const char* jump;  // jump's inputs after the line, or nullptr: the line is refused
     };
+    // Naming no pad input keeps the pad's A; "pad:none" takes it away.
     const row rows[] = {
-        {"jump key:space", "key:space"},
-        {"jump key:Space key:code44", "key:Space key:code44"},
-        {"jump  key:code8\tkey:code255", "key:code8 key:code255"},
-        {"jump key:j key:J key:code44 key:code44", "key:j key:code44"},  // the same key once
-        {"jump none", ""},
-        {"jump key:KP_Insert", "key:KP_Insert"},
+        {"jump key:space", "key:space pad:a"},
+        {"jump key:Space key:code44", "key:Space key:code44 pad:a"},
+        {"jump  key:code8\tkey:code255", "key:code8 key:code255 pad:a"},
+        {"jump key:j key:J key:code44 key:code44", "key:j key:code44 pad:a"},  // the same key once
+        {"jump none", "pad:a"},
+        {"jump none pad:none", ""},
+        {"jump key:space pad:none", "key:space"},
+        {"jump key:KP_Insert", "key:KP_Insert pad:a"},
+        {"jump pad:a", "pad:a"},
+        {"jump key:space pad:b pad:dpad-up", "key:space pad:b pad:dpad-up"},
+        {"jump pad:leftstick-up pad:righttrigger", "pad:leftstick-up pad:righttrigger"},
+        {"jump pad:z", nullptr},
+        {"jump pad:", nullptr},
+        {"jump pad:A", nullptr},
+        {"jump pad:none none", nullptr},
         {"", nullptr},
         {"leap key:space", nullptr},
         {"Jump key:space", nullptr},
         {"jump", nullptr},
         {"jump key:", nullptr},
         {"jump space", nullptr},
-        {"jump pad:a", nullptr},
         {"jump key:code7", nullptr},
         {"jump key:code256", nullptr},
         {"jump key:code", nullptr},
@@ -63,7 +72,7 @@ TEST(Bindings, ParseLineTable)
         } else {
             EXPECT_EQ(why, "") << r.line;
             EXPECT_EQ(inputs(t[Bindings::jump]), r.jump) << r.line;
-            EXPECT_EQ(inputs(t[Bindings::forward]), "key:Up key:code25") << r.line;
+            EXPECT_EQ(inputs(t[Bindings::forward]), "key:Up key:code25 pad:leftstick-up") << r.line;
         }
     }
 }
@@ -133,14 +142,30 @@ TEST(Bindings, SettingsLines)
     EXPECT_EQ(r.warning, "");
     EXPECT_EQ(r.settings.binds, s.binds);
 
+    // The pad's inputs: written only when they differ from its defaults, and read back.
+    ASSERT_EQ(Bindings::parseline("fire key:code65 pad:rightshoulder", s.binds), "");
+    ASSERT_EQ(Bindings::parseline("forward key:Up pad:none", s.binds), "");
+    ASSERT_EQ(Bindings::parseline("fullscreen pad:back", s.binds), "");
+    ASSERT_EQ(Bindings::parseline("left none pad:none", s.binds), "");
+    EXPECT_EQ(Bindings::lines(s.binds),
+              "bind forward key:Up pad:none\n"
+              "bind back key:Down key:code39 key:code52\n"
+              "bind left none pad:none\n"
+              "bind jump key:code44\n"
+              "bind fire key:code65 pad:rightshoulder\n"
+              "bind pause none\n"
+              "bind fullscreen pad:back\n");
+    EXPECT_EQ(Settings::parse(Settings::format(s), "/s").settings.binds, s.binds);
+
     // A line that cannot be used is named, its action keeps its default, the others are used.
     const Settings::readresult bad =
-        Settings::parse("stereo on\nbind jump key:code44 pad:a\nbind forward key:code17\n", "/s");
+        Settings::parse("stereo on\nbind jump key:code44 pad:z\nbind forward key:code17\n", "/s");
     EXPECT_EQ(bad.warning,
-              "vesk: settings file /s: line 2 \"bind jump key:code44 pad:a\" cannot be used: \"pad:a\" is "
-              "not a key (key:NAME or key:codeN); the defaults stand for what could not be used");
+              "vesk: settings file /s: line 2 \"bind jump key:code44 pad:z\" cannot be used: \"pad:z\" is "
+              "not a key (key:NAME or key:codeN) nor a pad's input (pad:NAME); the defaults stand for what "
+              "could not be used");
     EXPECT_EQ(bad.settings.binds[Bindings::jump], Bindings::defaults()[Bindings::jump]);
-    EXPECT_EQ(inputs(bad.settings.binds[Bindings::forward]), "key:code17");
+    EXPECT_EQ(inputs(bad.settings.binds[Bindings::forward]), "key:code17 pad:leftstick-up");
     EXPECT_TRUE(bad.settings.stereo);
 }
 

@@ -193,6 +193,38 @@ TEST_F(SettingsFiles, WriteThenReadKeepsEverything)
     EXPECT_EQ(Settings::read(p).settings.mousespeed, 0);
 }
 
+// The pad's look: its own lines, read back, and bad values keep the defaults.
+TEST_F(SettingsFiles, PadLookLines)
+{
+    struct row {
+        const char* text;
+        bool invert;
+        int speed;
+        bool warns;
+    } rows[] = {
+        {"", false, 2, false},
+        {"invertpad on\npadspeed 0.5\n", true, 0, false},
+        {"padspeed 2\n", false, 4, false},
+        {"padspeed 3\ninvertpad yes\n", false, 2, true},
+        {"padspeed fast\ninvertpad on\n", true, 2, true},
+    };
+    for (const row& r : rows) {
+        const Settings::readresult got = Settings::parse(r.text, "f");
+        EXPECT_EQ(got.settings.invertpad, r.invert) << r.text;
+        EXPECT_EQ(got.settings.padspeed, r.speed) << r.text;
+        EXPECT_EQ(!got.warning.empty(), r.warns) << r.text;
+    }
+    const std::string p = (dir / "settings").string();
+    settingsrec s;
+    s.invertpad = true;
+    s.padspeed = 3;
+    ASSERT_EQ(Settings::write(p, s), "");
+    const settingsrec back = Settings::read(p).settings;
+    EXPECT_TRUE(back.invertpad);
+    EXPECT_EQ(back.padspeed, 3);
+    EXPECT_EQ(back.mousespeed, 2);  // apart from the mouse's
+}
+
 TEST_F(SettingsFiles, HostileReads)
 {
     put(dir / "file", "x");

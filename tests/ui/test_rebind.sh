@@ -12,7 +12,7 @@ said() { ui_trace_lines '^vesk-trace: controls say ' | tail -n 1 | sed 's/^vesk-
 bound() { ui_trace_lines "^vesk-trace: controls $1 " | tail -n 1 | sed "s/^vesk-trace: controls $1 //; s/ heading=.*//"; }
 dialog_open() { [ -n "$(ui_find_window Controls)" ]; }
 
-# F10 posts the Game menu, Right moves to Options (its first entry active), ten Downs reach
+# F10 posts the Game menu, Right moves to Options (its first entry active), eleven Downs reach
 # "Controls..." past the separators, Return opens it with the focus on "Walk forward".
 open_controls()
 {
@@ -20,7 +20,7 @@ open_controls()
     sleep 0.3
     ui_key Right
     sleep 0.3
-    ui_key Down Down Down Down Down Down Down Down Down Down Return
+    ui_key Down Down Down Down Down Down Down Down Down Down Down Return
     ui_wait_for 5 dialog_open
 }
 start()
@@ -55,7 +55,7 @@ ui_check "Options > Controls... opens with the keyboard" open_controls
 ui_key Down Down Down Down Return
 sleep 0.3
 ui_key j
-ui_check "J is bound to jump (by its place, key code 44)" ui_wait_for 3 eval '[ "$(bound jump)" = "key:code44" ]'
+ui_check "J is bound to jump (by its place, key code 44; the pad keeps A)" ui_wait_for 3 eval '[ "$(bound jump)" = "key:code44 pad:a" ]'
 ui_check "and it says so ($(said))" [ "$(said)" = "J is Jump" ]
 ui_check "the settings file keeps it" grep -qx 'bind jump key:code44' "$SETTINGS"
 ui_check "and only that bind line" [ "$(grep -c '^bind ' "$SETTINGS")" = 1 ]
@@ -89,7 +89,7 @@ ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
 ui_check "the dialog opens again" open_controls
 ui_key Down Down Down Down Down Down Down Down Return
 ui_check "Defaults: jump has its keys again ($(bound jump))" ui_wait_for 3 eval \
-    '[ "$(bound jump)" = "key:KP_Insert key:space key:Insert key:KP_0" ]'
+    '[ "$(bound jump)" = "key:KP_Insert key:space key:Insert key:KP_0 pad:a" ]'
 ui_check "and the file no bind line" eval '[ "$(grep -c "^bind " "$SETTINGS")" = 0 ]'
 ui_key Escape
 ui_wait_for 5 eval '! dialog_open'

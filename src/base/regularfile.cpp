@@ -195,13 +195,12 @@ std::string cut(file& f, std::uint64_t size)
     return "";
 }
 
-std::string write(const std::string& path, const void* data, std::size_t size, bool synced)
+std::string write(const std::string& path, const void* data, std::size_t size)
 {
     file f = create(path);
     if (f.fd < 0 && f.problem.rfind("cannot be made", 0) == 0) return "cannot be written" + f.problem.substr(14);
     if (f.fd < 0) return f.problem;
     if (std::string problem = writeall(f, data, size); !problem.empty()) return problem;
-    if (synced && ::fsync(f.fd) != 0) return failed("cannot be written to the disk");
     if (::close(f.release()) != 0) return failed("cannot be written");
     return "";
 }

@@ -83,9 +83,8 @@ std::string syncclose(file& f);
 // its bytes out). Returns "" or the problem.
 std::string cut(file& f, std::uint64_t size);
 // Writes bytes as the whole file at path, made when missing. Returns "" or the
-// problem; anything but a regular file in the way is left alone. With synced,
-// the bytes are on the disk when it returns (fsync), so that a file renamed
-// over another afterwards is whole even if the machine stops then.
-std::string write(const std::string& path, const void* data, std::size_t size, bool synced = false);
+// problem; anything but a regular file in the way is left alone. A file that
+// must be whole or not there at all goes through Store::write instead.
+std::string write(const std::string& path, const void* data, std::size_t size);
 
 }  // namespace Regularfile

@@ -107,8 +107,7 @@ std::string write(const std::string& path, const void* data, std::size_t size)
         return failed("cannot be written", errno);
     }
     std::string why = Regularfile::writeall(f, data, size);
-    if (why.empty() && ::fsync(f.fd) != 0) why = failed("cannot be written to the disk", errno);
-    if (why.empty() && ::close(f.release()) != 0) why = failed("cannot be written", errno);
+    if (why.empty()) why = Regularfile::syncclose(f);
     if (!why.empty()) {
         ::unlink(fresh.c_str());  // ours: made new above
         return why;

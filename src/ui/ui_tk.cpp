@@ -153,7 +153,9 @@ void caption(const reportrec& seen, gameresult result)
 {
     uistate& st = state();
     if (!st.settings.captions) return;
-    const std::vector<Captions::linerec> before = Captions::lines(st.captions);
+    // The lines before the tick are only wanted to trace the new ones.
+    std::vector<Captions::linerec> before;
+    if (st.tracing) before = Captions::lines(st.captions);
     Captions::hear(st.captions, seen, *st.game);
     if (result != gameresult::playing) Captions::outcome(st.captions, result);
     if (!st.tracing) return;

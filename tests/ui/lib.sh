@@ -44,6 +44,8 @@
 #   ui_fixture_dungeon [OUTDIR]   vesk-dungeon build of the fixture source (once per script)
 #   ui_level NAME                 a dungeon of one level, its source on stdin, built into
 #                                 UI_TMP/NAME (a failed build fails the script)
+#   ui_record_sound NAME          what the game plays goes to UI_TMP/NAME.wav (OpenAL Soft's wave
+#                                 driver, limiter off): sets REC and exports ALSOFT_CONF
 #   ui_start_game ARGS...         start BUILD/vesk (or $UI_VESK when set, e.g. a debug
 #                                 wrapper) in the background, wait for its window titled
 #                                 TITLE (or PAUSED_TITLE, a game taken up) and give it the
@@ -291,6 +293,13 @@ ui_level()
     cat >"$UI_TMP/src/levels/1-$1.lvl"
     "$UI_BUILD/vesk-dungeon" build "$UI_TMP/src" "$UI_TMP/$1" >"$UI_TMP/build.log" 2>&1 ||
         { cat "$UI_TMP/build.log"; ui_fail "the level $1 builds"; ui_finish; }
+}
+
+ui_record_sound()
+{
+    REC="$UI_TMP/$1.wav"
+    printf '[general]\ndrivers=wave\noutput-limiter=false\n[wave]\nfile=%s\n' "$REC" >"$UI_TMP/$1.conf"
+    export ALSOFT_CONF="$UI_TMP/$1.conf"
 }
 
 ui_fixture_dungeon()

@@ -11,12 +11,6 @@ HEAR="$UI_BUILD/hear"
 
 # Records into $UI_TMP/NAME.wav from the next game on; the limiter off, so that what the
 # game mixes reaches the file as it is.
-record()
-{
-    REC="$UI_TMP/$1.wav"
-    printf '[general]\ndrivers=wave\noutput-limiter=false\n[wave]\nfile=%s\n' "$REC" >"$UI_TMP/$1.conf"
-    export ALSOFT_CONF="$UI_TMP/$1.conf"
-}
 opened() { ui_trace_lines '^vesk-trace: sound open ' | tail -n 1 | cut -d' ' -f4; }
 # Seconds into the recording: now, or at the time of the last "sound NAME" trace line.
 now() { awk -v t="$EPOCHREALTIME" -v o="$OPEN" 'BEGIN { printf "%.3f\n", t - o }'; }
@@ -55,7 +49,7 @@ layer 1
 layer 2 fill #
 layer 3 fill #
 LEVEL
-record shots
+ui_record_sound shots
 VESK_TRACE=1 ui_start_game "$UI_TMP/shots" || { ui_fail "the game starts"; ui_finish; }
 OPEN=$(opened)
 ui_check "the sound device opened at start" [ -n "$OPEN" ]
@@ -103,7 +97,7 @@ layer 2
 ###########
 layer 3 fill #
 LEVEL
-record pens
+ui_record_sound pens
 VESK_TRACE=1 ui_start_game "$UI_TMP/pens" || { ui_fail "the game starts"; ui_finish; }
 OPEN=$(opened)
 ui_menu 0 0
@@ -175,7 +169,7 @@ layer 2
 #########
 layer 3 fill #
 LEVEL
-record seven
+ui_record_sound seven
 VESK_TRACE=1 ui_start_game "$UI_TMP/seven" || { ui_fail "the game starts on seven guards"; ui_finish; }
 OPEN=$(opened)
 ui_menu 0 0

@@ -10,12 +10,6 @@ HEAR="$UI_BUILD/hear"
 [ -x "$HEAR" ] || { ui_fail "the hear probe is built"; ui_finish; }
 SETTINGS="$XDG_CONFIG_HOME/vesk/settings"
 
-record()
-{
-    REC="$UI_TMP/$1.wav"
-    printf '[general]\ndrivers=wave\noutput-limiter=false\n[wave]\nfile=%s\n' "$REC" >"$UI_TMP/$1.conf"
-    export ALSOFT_CONF="$UI_TMP/$1.conf"
-}
 opened() { ui_trace_lines '^vesk-trace: sound open ' | tail -n 1 | cut -d' ' -f4; }
 played() { ui_trace_lines "^vesk-trace: sound $1 " | tail -n 1 | awk -v o="$OPEN" '{ printf "%.3f\n", $4 - o }'; }
 field() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
@@ -60,7 +54,7 @@ LEVEL
 # --- sound off in the settings: no device, nothing recorded; then on from the menu
 mkdir -p "$(dirname "$SETTINGS")"
 printf 'sound off\n' >"$SETTINGS"
-record off
+ui_record_sound off
 VESK_TRACE=1 ui_start_game "$UI_TMP/room" || { ui_fail "the game starts"; ui_finish; }
 resume
 xdotool keydown space
@@ -121,7 +115,7 @@ printf 'not a sound' >"$UI_DUNGEON/Data/wasted.wav"
 # decode, writing a line of its own on stderr for each bad frame.
 for i in $(seq 20); do printf '\xff\xfb\x90\x64'; tail -c +$((i * 1000)) "$UI_BUILD/vesk" | head -c 413; done \
     >"$UI_DUNGEON/Data/land.wav"
-record damaged
+ui_record_sound damaged
 VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts with damaged sound files"; ui_finish; }
 OPEN=$(opened)
 others >"$UI_TMP/damaged.err"
@@ -144,7 +138,7 @@ quit
 # --- the outcome box sounds while it is open, and stops with it
 "$UI_BUILD/vesk-dungeon" build "$UI_SRC/tests/fixtures/caught-src" "$UI_TMP/caught" >"$UI_TMP/build.log" 2>&1 ||
     { cat "$UI_TMP/build.log"; ui_fail "the caught level builds"; ui_finish; }
-record caught
+ui_record_sound caught
 VESK_TRACE=1 ui_start_game "$UI_TMP/caught" || { ui_fail "the game starts"; ui_finish; }
 OPEN=$(opened)
 ui_menu 0 0

@@ -26,9 +26,7 @@ layer 2
 #####
 layer 3 fill #
 LEVEL
-REC="$UI_TMP/volume.wav"
-printf '[general]\ndrivers=wave\noutput-limiter=false\n[wave]\nfile=%s\n' "$REC" >"$UI_TMP/wave.conf"
-export ALSOFT_CONF="$UI_TMP/wave.conf"
+ui_record_sound volume
 
 mkdir -p "$XDG_CONFIG_HOME/vesk"
 echo "captions on" >"$XDG_CONFIG_HOME/vesk/settings"

@@ -15,9 +15,12 @@ const char* const titles[actions] = {"Walk forward", "Walk back", "Step left", "
 // A line longer than this is not one we wrote.
 constexpr std::size_t maxinputs = 8;
 
-input code(int c) { return {c, ""}; }
-input sym(const char* s) { return {0, s}; }
-input pad(const char* p) { return {0, "", p}; }
+input code(int c) { return {c, "", "", 0}; }
+input sym(const char* s) { return {0, s, "", 0}; }
+input pad(const char* p) { return {0, "", p, 0}; }
+input click(int b) { return {0, "", "", b}; }
+
+const char* const kindnames[kinds] = {"key", "mouse", "pad"};
 
 bool sameletters(const std::string& a, const std::string& b)
 {
@@ -69,13 +72,18 @@ const int padinputs = sizeof padnames / sizeof padnames[0];
 
 bool input::operator==(const input& o) const
 {
-    return code == o.code && pad == o.pad && (code != 0 || sameletters(sym, o.sym));
+    return code == o.code && pad == o.pad && mouse == o.mouse && (code != 0 || sameletters(sym, o.sym));
 }
+
+kind kindof(const input& in) { return !in.pad.empty() ? padkind : in.mouse ? mousekind : keykind; }
+
+bool mousebutton(int button) { return button >= 1 && button <= 31 && (button < 4 || button > 7); }
 
 const char* name(action a) { return names[a]; }
 const char* title(action a) { return titles[a]; }
 
-// W, S, A, D are key codes 25, 39, 38, 40 (the same on evdev and the older
+// Any mouse button but the wheel's fires, as it always has (X numbers the side
+// buttons 8 and 9). W, S, A, D are key codes 25, 39, 38, 40 (the same on evdev and the older
 // XFree86 key maps); the rest stay symbols, as the game has always bound them.
 const table& defaults()
 {
@@ -85,7 +93,7 @@ const table& defaults()
         {sym("Left"), code(38), pad("leftstick-left")},
         {sym("Right"), code(40), pad("leftstick-right")},
         {sym("KP_Insert"), sym("space"), sym("Insert"), sym("KP_0"), pad("a")},
-        {pad("righttrigger")},
+        {click(1), click(2), click(3), click(8), click(9), pad("righttrigger")},
         {sym("Escape"), pad("start")},
         {sym("F11")},
     }};
@@ -94,6 +102,14 @@ const table& defaults()
 
 bool parseinput(const std::string& text, input& out)
 {
+    if (text.rfind("mouse:", 0) == 0) {
+        const std::string n = text.substr(6);
+        if (n.empty() || n.size() > 2 || n[0] == '0' || n.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        if (!mousebutton(std::stoi(n))) return false;
+        out = click(std::stoi(n));
+        return true;
+    }
     if (text.rfind("pad:", 0) == 0) {
         for (int i = 0; i < padinputs; ++i)
             if (text.substr(4) == padnames[i]) {
@@ -115,13 +131,14 @@ bool parseinput(const std::string& text, input& out)
     }
     for (char ch : k)
         if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') return false;
-    out = {0, k};
+    out = sym(k.c_str());
     return true;
 }
 
 std::string text(const input& in)
 {
     if (!in.pad.empty()) return "pad:" + in.pad;
+    if (in.mouse) return "mouse:" + std::to_string(in.mouse);
     return in.code ? "key:code" + std::to_string(in.code) : "key:" + in.sym;
 }
 
@@ -135,29 +152,28 @@ std::string parseline(const std::string& rest, table& t)
     if (w.size() == 1) return "no key for " + w[0] + " (\"none\" for none)";
     if (w.size() > 1 + maxinputs) return "more than " + std::to_string(maxinputs) + " keys for " + w[0];
     std::vector<input> ins;
-    bool pads = false;  // a line naming no pad input keeps the action's pad defaults
-    // "none" alone, or "none pad:none": no key (and no pad input).
-    const bool none = w[1] == "none" && (w.size() == 2 || (w.size() == 3 && w[2] == "pad:none"));
-    if (none) pads = w.size() == 3;
-    if (!none) {
-        for (std::size_t i = 1; i < w.size(); ++i) {
-            if (w[i] == "pad:none") {
-                pads = true;
-                continue;
-            }
-            input in;
-            if (!parseinput(w[i], in))
-                return "\"" + w[i].substr(0, 32) +
-                       "\" is not a key (key:NAME or key:codeN) nor a pad's input (pad:NAME)";
-            pads = pads || !in.pad.empty();
-            bool seen = false;
-            for (const input& o : ins) seen = seen || o == in;
-            if (!seen) ins.push_back(in);
+    // A kind the line names nothing of keeps its defaults (keys excepted):
+    // "mouse:none" and "pad:none" say none.
+    bool named[kinds] = {true, false, false};
+    // "none" first, alone or with "mouse:none" and "pad:none": no key.
+    const bool none = w[1] == "none";
+    for (std::size_t i = none ? 2 : 1; i < w.size(); ++i) {
+        if (w[i] == "mouse:none" || w[i] == "pad:none") {
+            named[w[i][0] == 'm' ? mousekind : padkind] = true;
+            continue;
         }
+        input in;
+        const std::string& bad = none ? w[1] : w[i];  // "none" with a key is not none
+        if (none || !parseinput(w[i], in))
+            return "\"" + bad.substr(0, 32) +
+                   "\" is not a key (key:NAME or key:codeN), a mouse button (mouse:N) nor a pad's input (pad:NAME)";
+        named[kindof(in)] = true;
+        bool seen = false;
+        for (const input& o : ins) seen = seen || o == in;
+        if (!seen) ins.push_back(in);
     }
-    if (!pads)
-        for (const input& in : defaults()[a])
-            if (!in.pad.empty()) ins.push_back(in);
+    for (const input& in : defaults()[a])
+        if (!named[kindof(in)]) ins.push_back(in);
     t[a] = ins;
     return "";
 }
@@ -167,25 +183,27 @@ std::string lines(const table& t)
     std::string out;
     for (int a = 0; a < actions; ++a) {
         if (t[a] == defaults()[a]) continue;
-        out += std::string("bind ") + names[a];
-        std::vector<input> keys, pads, padsbefore;
-        for (const input& in : t[a]) (in.pad.empty() ? keys : pads).push_back(in);
-        for (const input& in : defaults()[a])
-            if (!in.pad.empty()) padsbefore.push_back(in);
-        if (keys.empty() && (pads.empty() || pads == padsbefore)) out += " none";
-        for (const input& in : keys) out += " " + text(in);
-        // The pad's inputs as they were go without saying; none at all is said.
-        if (pads != padsbefore)
-            for (const input& in : pads) out += " " + text(in);
-        if (pads.empty() && !padsbefore.empty()) out += " pad:none";
-        out += "\n";
+        std::vector<input> now[kinds], before[kinds];
+        for (const input& in : t[a]) now[kindof(in)].push_back(in);
+        for (const input& in : defaults()[a]) before[kindof(in)].push_back(in);
+        // A mouse button's or pad's inputs as they were go without saying; none at all is said.
+        std::string rest;
+        bool any = !now[keykind].empty();
+        for (const input& in : now[keykind]) rest += " " + text(in);
+        for (int k = mousekind; k < kinds; ++k) {
+            if (now[k] == before[k]) continue;
+            if (now[k].empty()) rest += std::string(" ") + kindnames[k] + ":none";
+            for (const input& in : now[k]) rest += " " + text(in);
+            any = any || !now[k].empty();
+        }
+        out += std::string("bind ") + names[a] + (any ? "" : " none") + rest + "\n";
     }
     return out;
 }
 
 bool matches(const input& in, int code, const std::string& sym)
 {
-    if (!in.pad.empty()) return false;
+    if (kindof(in) != keykind) return false;
     return in.code ? in.code == code : sameletters(in.sym, sym);
 }
 
@@ -195,6 +213,22 @@ std::vector<action> actionsfor(const table& t, int code, const std::string& sym)
     for (int a = 0; a < actions; ++a)
         for (const input& in : t[a])
             if (matches(in, code, sym)) {
+                out.push_back(static_cast<action>(a));
+                break;
+            }
+    return out;
+}
+
+
+std::vector<action> actionsformouse(const table& t, int button) { return actionswith(t, click(button)); }
+
+std::vector<action> actionswith(const table& t, const input& in, const std::string& sym)
+{
+    if (kindof(in) == keykind) return actionsfor(t, in.code, in.code ? sym : in.sym);
+    std::vector<action> out;
+    for (int a = 0; a < actions; ++a)
+        for (const input& o : t[a])
+            if (o == in) {
                 out.push_back(static_cast<action>(a));
                 break;
             }

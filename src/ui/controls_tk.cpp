@@ -16,16 +16,26 @@ const std::string dialog = ".controls";
 const std::string rows = dialog + ".rows";
 const std::string choice = dialog + ".choice";
 
-// The action whose button was chosen, waiting for a key; and a key that is
+// The action whose button was chosen, waiting for an input; and an input that is
 // already another action's, waiting for the player's choice.
 int capturing = -1;
 Bindings::input pending;
 std::string pendingsym;
 
+// "Up, W, Pad leftstick-up"; mouse buttons side by side share one "Mouse"
+// ("Mouse left/middle/right"), so fire's row fits.
 std::string keysof(const std::vector<Bindings::input>& ins)
 {
     std::string out;
-    for (const Bindings::input& in : ins) out += (out.empty() ? "" : ", ") + Keylabel::of(in);
+    bool mouse = false;  // the last one shown was a mouse button
+    for (const Bindings::input& in : ins) {
+        const std::string label = Keylabel::of(in);
+        if (mouse && in.mouse)
+            out += "/" + label.substr(label.find(' ') + 1);
+        else
+            out += (out.empty() ? "" : ", ") + label;
+        mouse = in.mouse != 0;
+    }
     return out.empty() ? "none" : out;
 }
 
@@ -69,14 +79,16 @@ void choose(const std::string& how)
     const int a = capturing;
     trace(("controls chose " + how).c_str());
     if (how != "cancel") {
+        const auto same = [](const Bindings::input& in) {
+            return Bindings::kindof(pending) == Bindings::keykind ? Bindings::matches(in, pending.code, pendingsym)
+                                                              : in == pending;
+        };
         if (how == "move")
             for (int o = 0; o < Bindings::actions; ++o)
-                if (o != a)
-                    std::erase_if(t[o], [](const Bindings::input& in) {
-                        return Bindings::matches(in, pending.code, pendingsym);
-                    });
-        // The key replaces the action's keys; its pad inputs stay.
-        std::erase_if(t[a], [](const Bindings::input& in) { return in.pad.empty(); });
+                if (o != a && std::erase_if(t[o], same)) changed(o);
+        // A key replaces the action's keys, a button its buttons, a pad's input its
+        // pad inputs; the other kinds stay.
+        std::erase_if(t[a], [](const Bindings::input& in) { return Bindings::kindof(in) == Bindings::kindof(pending); });
         t[a].insert(t[a].begin(), pending);
         status(Keylabel::of(pending) + " is " + Bindings::title(static_cast<Bindings::action>(a)));
         changed(a);
@@ -86,18 +98,19 @@ void choose(const std::string& how)
     endcapture();
 }
 
-void captured(int code, const std::string& sym)
+void captured(const Bindings::input& in, const std::string& sym)
 {
-    if (capturing < 0) return;
+    // Waiting for the player's choice, a second input changes nothing.
+    if (capturing < 0 || Tkapp::exists(choice)) return;
     if (sym == "Escape") {
         status("");
         endcapture();
         return;
     }
-    pending = {code, ""};
+    pending = in;
     pendingsym = sym;
     std::string others;
-    for (Bindings::action o : Bindings::actionsfor(state().settings.binds, code, sym))
+    for (Bindings::action o : Bindings::actionswith(state().settings.binds, in, sym))
         if (o != capturing) others += std::string(others.empty() ? "" : " and ") + Bindings::title(o);
     if (others.empty()) {
         choose("both");
@@ -122,7 +135,7 @@ void captured(int code, const std::string& sym)
 void capture(int a)
 {
     capturing = a;
-    Tkapp::evalv({button(a), "configure", "-text", "Press a key (Escape: cancel)"});
+    Tkapp::evalv({button(a), "configure", "-text", "Press a key, a mouse button or a pad's (Escape: cancel)"});
     status("");
     Tkapp::evalv({"focus", dialog + ".catcher"});
 }
@@ -145,6 +158,7 @@ bind VeskControls <Up> {focus [tk_focusPrev %W]}
 bind VeskControls <Left> {focus [tk_focusPrev %W]}
 bind VeskControls <Escape> {vesk::controls close}
 bind VeskCatch <KeyPress> {vesk::controls key %k %K}
+bind VeskClick <ButtonPress> {if {[vesk::controls button %b]} break}
 )tcl";
 
 void close()
@@ -168,10 +182,9 @@ void controlsdialog()
         const std::string n = std::to_string(a);
         Tkapp::evalv({"label", rows + ".name" + n, "-text", Bindings::title(static_cast<Bindings::action>(a)),
                       "-anchor", "w"});
-        Tkapp::evalv({"button", button(a), "-width", "40", "-command", "vesk::controls capture " + n});
+        Tkapp::evalv({"button", button(a), "-width", "56", "-command", "vesk::controls capture " + n});
         Tkapp::evalv({"grid", rows + ".name" + n, button(a), "-sticky", "ew", "-padx", "4", "-pady", "1"});
     }
-    Tkapp::evalv({"label", dialog + ".note", "-text", "The mouse buttons fire as well."});
     Tkapp::evalv({"label", dialog + ".status", "-text", ""});
     Tkapp::evalv({"frame", dialog + ".bot"});
     Tkapp::evalv(
@@ -181,11 +194,15 @@ void controlsdialog()
     // Takes the keys while one is being chosen, so none of them works a button.
     Tkapp::evalv({"frame", dialog + ".catcher", "-width", "1", "-height", "1", "-takefocus", "0"});
     Tkapp::evalv({"bindtags", dialog + ".catcher", "VeskCatch"});
-    Tkapp::evalv({"pack", rows, dialog + ".note", dialog + ".status", dialog + ".bot", dialog + ".catcher",
+    Tkapp::evalv({"pack", rows, dialog + ".status", dialog + ".bot", dialog + ".catcher",
                   "-padx", "8", "-pady", "4"});
     Tkapp::evalv({"apply", R"tcl({d} {
         foreach w [concat [winfo children $d.rows] [winfo children $d.bot]] {
             if {[winfo class $w] eq "Button"} { bindtags $w [linsert [bindtags $w] 1 VeskControls] }
+        }
+        # While an input is awaited, a click anywhere in the dialog is the input.
+        foreach w [concat $d [winfo children $d] [winfo children $d.rows] [winfo children $d.bot]] {
+            bindtags $w [linsert [bindtags $w] 0 VeskClick]
         }
         bind $d <Destroy> {if {"%W" eq ".controls"} {vesk::controls gone}}
     })tcl",
@@ -199,13 +216,27 @@ void controlsdialog()
     trace("controls open");
 }
 
+bool controlsopen() { return Tkapp::exists(dialog); }
+
+void controlspad(const std::string& input)
+{
+    if (capturing >= 0) captured({0, "", input, 0}, "");
+}
+
 void makecontrolscommands()
 {
     Tkapp::command("vesk::controls", [](int objc, Tcl_Obj* const objv[]) {
         if (objc < 2) return;
         const std::string what = Tcl_GetString(objv[1]);
         if (what == "capture" && objc == 3) capture(std::stoi(Tcl_GetString(objv[2])));
-        if (what == "key" && objc == 4) captured(std::stoi(Tcl_GetString(objv[2])), Tcl_GetString(objv[3]));
+        if (what == "key" && objc == 4) captured({std::stoi(Tcl_GetString(objv[2])), "", "", 0}, Tcl_GetString(objv[3]));
+        if (what == "button" && objc == 3) {
+            // The wheel is no input; a click while nothing is awaited works the dialog.
+            const int b = std::stoi(Tcl_GetString(objv[2]));
+            const bool taken = capturing >= 0;
+            if (taken && Bindings::mousebutton(b)) captured({0, "", "", b}, "");
+            Tcl_SetObjResult(Tkapp::interp(), Tcl_NewBooleanObj(taken));
+        }
         if (what == "choose" && objc == 3) choose(Tcl_GetString(objv[2]));
         if (what == "defaults") defaults();
         if (what == "close") close();

@@ -55,7 +55,7 @@ const std::string controlsadded =
     "progress; Return, Space or Escape close a message; Return or Escape close a help box; "
     "before the first game Return starts it, or resumes a game taken up from the save. "
     "Keys go by their place, so W A S D are Z Q S D on AZERTY; Options > Controls... gives "
-    "an action other keys. A gamepad plays too: the left stick walks, the right stick "
+    "an action other keys, mouse buttons or pad buttons. A gamepad plays too: the left stick walks, the right stick "
     "looks, A jumps, the right trigger fires, Start pauses and resumes (and starts the "
     "first game); A or Start closes a message.";
 

@@ -45,6 +45,10 @@ bool known(const std::string& sym)
 std::string of(const Bindings::input& in)
 {
     if (!in.pad.empty()) return "Pad " + in.pad;
+    if (in.mouse) {
+        static const char* const named[10] = {"", "left", "middle", "right", "", "", "", "", "back", "forward"};
+        return "Mouse " + (in.mouse < 10 && *named[in.mouse] ? std::string(named[in.mouse]) : std::to_string(in.mouse));
+    }
     if (!in.code) return shown(in.sym);
     const std::string s = symbol(in.code);
     return s.empty() ? "code " + std::to_string(in.code) : shown(s);

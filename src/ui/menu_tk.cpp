@@ -61,6 +61,8 @@ int intarg(Tcl_Obj* obj)
     return v;
 }
 
+void anybutton(bool press, int button, unsigned long time);
+
 // Enter game mode from the menu bar that offered "Start" or "Resume".
 void startfun(const std::string& menubar)
 {
@@ -72,7 +74,7 @@ void startfun(const std::string& menubar)
             play({Demo::eventrec::turn, dx, dy});
             if (state().tracing) trace(("move " + std::to_string(dx) + " " + std::to_string(dy)).c_str());
         },
-        [] { play({Demo::eventrec::fire}); });
+        anybutton);
     st.started = true;
     Tkapp::evalv({"wm", "title", ".", gametitle});
     // The paused time must not count as elapsed time in the next frame.
@@ -139,19 +141,11 @@ double lastpoll = 0;
 // and a press at one time stamp: such a press fires no second shot.
 unsigned long keyreleased = 0;
 
-void anykey(bool press, int code, const std::string& sym, unsigned long time)
+// What an input's actions do, pressed or let go; code is what holds its
+// directions in held[] (a key's code, mousecode, padcode).
+void act(const std::vector<Bindings::action>& as, bool press, int code, unsigned long time, bool repeat)
 {
-    uistate& st = state();
-    if (press && (sym == "Return" || sym == "KP_Enter")) enter();
-    const std::vector<Bindings::action> as = Bindings::actionsfor(st.settings.binds, code, sym);
-    if (press && st.tracing && !as.empty()) {
-        // "key 25 Z for:forward": not " pause ", which tests count as pauses.
-        std::string what = "key " + std::to_string(code) + " " + Keylabel::of({code, ""}) + " for:";
-        for (Bindings::action a : as) what += std::string(a == as.front() ? "" : ",") + Bindings::name(a);
-        trace(what.c_str());
-    }
-    const bool repeat = time == keyreleased;
-    if (!press) keyreleased = time;
+    const uistate& st = state();
     for (Bindings::action a : as) {
         if (a < static_cast<int>(directions)) {
             if (press && !st.paused) keyevent(true, a, code);
@@ -166,6 +160,35 @@ void anykey(bool press, int code, const std::string& sym, unsigned long time)
     if (!press && !st.paused)
         for (int d = 0; d < directions; ++d)
             if (held[d].count(code)) keyevent(false, d, code);
+}
+
+// "key 25 Z for:forward": not " pause ", which tests count as pauses.
+void traceinput(const std::string& what, const std::vector<Bindings::action>& as)
+{
+    if (!state().tracing || as.empty()) return;
+    std::string line = what + " for:";
+    for (Bindings::action a : as) line += std::string(a == as.front() ? "" : ",") + Bindings::name(a);
+    trace(line.c_str());
+}
+
+void anykey(bool press, int code, const std::string& sym, unsigned long time)
+{
+    if (press && (sym == "Return" || sym == "KP_Enter")) enter();
+    const std::vector<Bindings::action> as = Bindings::actionsfor(state().settings.binds, code, sym);
+    if (press) traceinput("key " + std::to_string(code) + " " + Keylabel::of({code, "", "", 0}), as);
+    const bool repeat = time == keyreleased;
+    if (!press) keyreleased = time;
+    act(as, press, code, time, repeat);
+}
+
+// Mouse buttons hold directions under codes above every key code.
+int mousecode(int button) { return 1000 + button; }
+
+void anybutton(bool press, int button, unsigned long time)
+{
+    const std::vector<Bindings::action> as = Bindings::actionsformouse(state().settings.binds, button);
+    if (press) traceinput("button " + std::to_string(button), as);
+    act(as, press, mousecode(button), time, false);
 }
 
 // Losing the keyboard in game mode would leave the pointer caught in a window
@@ -336,7 +359,7 @@ std::string unknownkeys(Bindings::table& binds, const std::string& file)
 {
     for (int a = 0; a < Bindings::actions; ++a)
         for (const Bindings::input& in : binds[a])
-            if (!in.code && in.pad.empty() && !Keylabel::known(in.sym)) {
+            if (!in.code && Bindings::kindof(in) == Bindings::keykind && !Keylabel::known(in.sym)) {
                 const std::string why = "vesk: settings file " + file + ": bind " +
                                         Bindings::name(static_cast<Bindings::action>(a)) +
                                         ": no key is named \"" + in.sym +
@@ -412,6 +435,14 @@ void pollpads()
     const settingsrec& s = st.settings;
     for (const Pads::padchanges& p : Pads::poll(seconds, Vesk::speeds[s.padspeed], s.invertpad, s.binds)) {
         const Pad::changes& c = p.changes;
+        if (st.tracing)
+            for (const std::string& in : c.inputs) trace(("pad " + std::to_string(p.id) + " " + in).c_str());
+        // With Options > Controls... open, a pad only names an input to bind.
+        if (controlsopen()) {
+            if (!c.inputs.empty()) controlspad(c.inputs.front());
+            continue;
+        }
+        if (c.fullscreen) togglefullscreen();
         if (c.start)
             padstart();
         else if (c.a)

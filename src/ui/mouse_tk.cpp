@@ -25,7 +25,7 @@ struct mousestate {
     int rootx = 0, rooty = 0;  // the window's corner on the screen, as the server last said
     Recentre::pointerstate pointer;
     std::function<void(int, int)> move;
-    std::function<void()> button;
+    std::function<void(bool, int, unsigned long)> button;
 };
 mousestate st;
 
@@ -94,16 +94,17 @@ void makecommands()
         askposition();
         recentre();
     });
-    // The wheel is buttons 4 to 7 to X: scrolling must not fire.
+    // The wheel is buttons 4 to 7 to X: scrolling does nothing.
     Tkapp::command("vesk::button", [](int objc, Tcl_Obj* const objv[]) {
-        const long b = objc == 2 ? longarg(objv[1]) : 1;
-        if (st.captured && (b < 4 || b > 7)) st.button();
+        if (!st.captured || objc != 4) return;
+        const int b = static_cast<int>(longarg(objv[1]));
+        if (b < 4 || b > 7) st.button(longarg(objv[2]) != 0, b, static_cast<unsigned long>(longarg(objv[3])));
     });
 }
 
 }  // namespace
 
-void game_mode_on(std::function<void(int, int)> move, std::function<void()> button)
+void game_mode_on(std::function<void(int, int)> move, std::function<void(bool, int, unsigned long)> button)
 {
     makecommands();
     st.move = std::move(move);
@@ -124,7 +125,8 @@ void game_mode_on(std::function<void(int, int)> move, std::function<void()> butt
     // In game mode the drawing area fills "." from its corner, so %x %y of any
     // widget inside are window coordinates.
     Tkapp::eval("bind . <Motion> {vesk::motion %x %y %# %X %Y}");
-    Tkapp::eval("bind . <ButtonPress> {vesk::button %b}");
+    Tkapp::eval("bind . <ButtonPress> {vesk::button %b 1 %t}");
+    Tkapp::eval("bind . <ButtonRelease> {vesk::button %b 0 %t}");
     Tkapp::eval("bind . <Configure> {vesk::configure %W}");
 }
 
@@ -139,6 +141,7 @@ void game_mode_off()
     Tk_CollapseMotionEvents(Tk_Display(Tkapp::top()), 1);
     Tkapp::eval("bind . <Motion> {vesk::nothing}");
     Tkapp::eval("bind . <ButtonPress> {vesk::nothing}");
+    Tkapp::eval("bind . <ButtonRelease> {}");
     Tkapp::eval("bind . <Configure> {}");
 }
 

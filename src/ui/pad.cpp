@@ -71,6 +71,10 @@ changes step(tracker& t, const padstate& now, double seconds, double lookspeed, 
     c.fire = h[Bindings::fire] && !before[Bindings::fire];
     c.start = h[Bindings::pause] && !before[Bindings::pause];
     c.a = now.button[a] && !t.last.button[a];
+    c.fullscreen = h[Bindings::fullscreen] && !before[Bindings::fullscreen];
+    for (int i = 0; i < Bindings::padinputs; ++i)
+        if (active(now, Bindings::padnames[i]) && !active(t.last, Bindings::padnames[i]))
+            c.inputs.push_back(Bindings::padnames[i]);
     // A long tick (a stall) turns no further than a tenth of a second would.
     const double secs = std::clamp(seconds, 0.0, 0.1);
     t.carryx += curve(outofdead(now.axis[rightx])) * fullspeed * lookspeed * secs;

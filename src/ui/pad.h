@@ -65,6 +65,8 @@ struct changes {
     bool fire = false;   // fire's input newly held (the trigger pulled)
     bool start = false;  // pause's input newly held (Start)
     bool a = false;      // A newly pressed, whatever it is bound to: it closes boxes and starts
+    bool fullscreen = false;          // full screen's input newly held
+    std::vector<std::string> inputs;  // the pad's inputs newly held (Bindings::padnames), to bind
     int turnx = 0, turny = 0;
 };
 

@@ -131,8 +131,7 @@ std::vector<padchanges> poll(double seconds, double lookspeed, bool invert, cons
     for (auto& [id, p] : pads) {
         padchanges c{id, Pad::step(p.tracker, state(p), seconds, lookspeed, invert, binds)};
         const Pad::changes& ch = c.changes;
-        if (!ch.pressed.empty() || !ch.released.empty() || ch.fire || ch.start || ch.a || ch.turnx ||
-            ch.turny)
+        if (!ch.pressed.empty() || !ch.released.empty() || !ch.inputs.empty() || ch.turnx || ch.turny)
             out.push_back(c);
     }
     return out;

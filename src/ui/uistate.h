@@ -43,6 +43,9 @@ void savesettings();
 // Options > Controls... and the commands it calls (controls_tk.cpp).
 void controlsdialog();
 void makecontrolscommands();
+// Whether Options > Controls... is open (pads then only bind), and a pad's input to bind.
+bool controlsopen();
+void controlspad(const std::string& input);
 // Opens or closes the sound as the settings say (menu_tk.cpp).
 void usesound();
 // Writes "vesk-trace: sound NAME TIME ..." for each sound started, when tracing.

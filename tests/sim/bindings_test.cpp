@@ -77,6 +77,62 @@ TEST(Bindings, ParseLineTable)
     }
 }
 
+// Mouse buttons: a line naming none keeps fire's (any button but the wheel's), as
+// settings written before buttons could be bound say nothing of them.
+TEST(Bindings, MouseLinesAndButtons)
+{
+    const std::string all = "mouse:1 mouse:2 mouse:3 mouse:8 mouse:9";
+    struct row {
+        const char* line;
+        std::string fire;  // fire's inputs after the line, or "refused"
+    };
+    const row rows[] = {
+        {"fire none", all + " pad:righttrigger"},
+        {"fire key:code58", "key:code58 " + all + " pad:righttrigger"},
+        {"fire mouse:1", "mouse:1 pad:righttrigger"},
+        {"fire key:space mouse:3 pad:none", "key:space mouse:3"},
+        {"fire mouse:31 mouse:31", "mouse:31 pad:righttrigger"},
+        {"fire none mouse:none", "pad:righttrigger"},
+        {"fire none pad:none mouse:none", ""},
+        {"fire mouse:4", "refused"},
+        {"fire mouse:7", "refused"},
+        {"fire mouse:0", "refused"},
+        {"fire mouse:32", "refused"},
+        {"fire mouse:01", "refused"},
+        {"fire mouse:", "refused"},
+        {"fire mouse:left", "refused"},
+        {"fire none mouse:1", "refused"},
+        {"fire none key:space", "refused"},
+    };
+    for (const row& r : rows) {
+        Bindings::table t = Bindings::defaults();
+        const std::string why = Bindings::parseline(r.line, t);
+        EXPECT_EQ(why.empty() ? inputs(t[Bindings::fire]) : "refused", r.fire) << r.line << ": " << why;
+        // What is written reads back as it was.
+        Bindings::table back = Bindings::defaults();
+        const std::string written = Bindings::lines(t);
+        if (!written.empty()) EXPECT_EQ(Bindings::parseline(written.substr(5, written.size() - 6), back), "");
+        EXPECT_EQ(back, t) << r.line << " written as " << written;
+    }
+    Bindings::table t = Bindings::defaults();
+    ASSERT_EQ(Bindings::parseline("jump key:space mouse:3", t), "");
+    ASSERT_EQ(Bindings::parseline("fire mouse:1", t), "");
+    ASSERT_EQ(Bindings::parseline("forward key:code25 mouse:9", t), "");
+    for (int b : {1, 2, 3, 8, 9, 10}) {
+        const bool fires = b != 10;  // X numbers no button past 9 on most mice: it stays unbound
+        EXPECT_EQ(shown(Bindings::actionsformouse(Bindings::defaults(), b)), fires ? "fire" : "-") << b;
+    }
+    EXPECT_EQ(shown(Bindings::actionsformouse(t, 1)), "fire");
+    EXPECT_EQ(shown(Bindings::actionsformouse(t, 3)), "jump");
+    EXPECT_EQ(shown(Bindings::actionsformouse(t, 9)), "forward");
+    EXPECT_EQ(shown(Bindings::actionsformouse(t, 2)), "-");
+    // A button is never a key, nor a key a button, whatever code it has.
+    EXPECT_EQ(shown(Bindings::actionsfor(t, 3, "")), "-");
+    Bindings::input three;
+    ASSERT_TRUE(Bindings::parseinput("mouse:3", three));
+    EXPECT_EQ(shown(Bindings::actionswith(t, three)), "jump");
+}
+
 // Key events as a layout delivers them: the defaults' letters go by position, so the
 // key at W's place walks forward whatever it is labelled; arrows and the keypad by symbol.
 TEST(Bindings, KeyEventsTable)
@@ -162,8 +218,8 @@ TEST(Bindings, SettingsLines)
         Settings::parse("stereo on\nbind jump key:code44 pad:z\nbind forward key:code17\n", "/s");
     EXPECT_EQ(bad.warning,
               "vesk: settings file /s: line 2 \"bind jump key:code44 pad:z\" cannot be used: \"pad:z\" is "
-              "not a key (key:NAME or key:codeN) nor a pad's input (pad:NAME); the defaults stand for what "
-              "could not be used");
+              "not a key (key:NAME or key:codeN), a mouse button (mouse:N) nor a pad's input (pad:NAME); the "
+              "defaults stand for what could not be used");
     EXPECT_EQ(bad.settings.binds[Bindings::jump], Bindings::defaults()[Bindings::jump]);
     EXPECT_EQ(inputs(bad.settings.binds[Bindings::forward]), "key:code17 pad:leftstick-up");
     EXPECT_TRUE(bad.settings.stereo);

@@ -162,6 +162,7 @@ TEST(Pad, BoundInputs)
     ASSERT_EQ(Bindings::parseline("fire pad:rightshoulder pad:lefttrigger", t), "");
     ASSERT_EQ(Bindings::parseline("forward key:Up pad:dpad-up", t), "");
     ASSERT_EQ(Bindings::parseline("pause none pad:none", t), "");
+    ASSERT_EQ(Bindings::parseline("fullscreen key:F11 pad:back", t), "");
     struct row {
         int button;  // pressed alone, or -1
         int axis;    // pulled fully, or -1
@@ -175,6 +176,7 @@ TEST(Pad, BoundInputs)
         {-1, Pad::lefttrigger, "fire"},
         {-1, Pad::righttrigger, "-"},
         {Pad::start, -1, "-"},
+        {Pad::backbutton, -1, "fullscreen"},
     };
     for (const row& r : rows) {
         Pad::tracker tr;
@@ -187,9 +189,30 @@ TEST(Pad, BoundInputs)
         for (Pad::direction d : c.pressed) seen += std::string(seen.empty() ? "" : " ") + "+" + names[d];
         if (c.fire) seen += std::string(seen.empty() ? "" : " ") + "fire";
         if (c.start) seen += std::string(seen.empty() ? "" : " ") + "start";
+        if (c.fullscreen) seen += std::string(seen.empty() ? "" : " ") + "fullscreen";
         if (c.a) seen += std::string(seen.empty() ? "" : " ") + "a";
         EXPECT_EQ(seen.empty() ? "-" : seen, r.seen) << r.button << "/" << r.axis;
     }
+}
+
+// The Controls dialog binds what the pad newly holds, by its bind-line name, once per press.
+TEST(Pad, NewInputsToBind)
+{
+    Pad::tracker tr;
+    Pad::padstate s;
+    s.button[Pad::y] = true;
+    s.axis[Pad::lefttrigger] = 0.8;
+    s.axis[Pad::leftx] = -1;
+    s.button[Pad::guide] = true;  // no bind line names it
+    std::string seen;
+    for (const std::string& in : Pad::step(tr, s, 0.01).inputs) seen += in + " ";
+    EXPECT_EQ(seen, "y lefttrigger leftstick-left ");
+    EXPECT_TRUE(Pad::step(tr, s, 0.01).inputs.empty());
+    s.button[Pad::y] = false;
+    s.axis[Pad::rightx] = 1;  // the right stick turns: it is no input to bind
+    EXPECT_TRUE(Pad::step(tr, s, 0.01).inputs.empty());
+    s.button[Pad::y] = true;
+    ASSERT_EQ(Pad::step(tr, s, 0.01).inputs.size(), 1u);
 }
 
 }  // namespace

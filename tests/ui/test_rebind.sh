@@ -1,7 +1,8 @@
 # test_rebind.sh -- Options > Controls... with the keyboard alone: jump moved to J is kept in the
 # settings file, and after a restart J jumps and Space does not; a key already bound is named
-# and Cancel leaves it; Defaults puts the game's keys back; a key name the server does not know
-# is named and its action keeps its keys
+# and Cancel leaves it; the right mouse button clicked in the dialog moves from fire to jump;
+# Defaults puts the game's keys back; a key name the server does not know is named and its
+# action keeps its keys
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
 ui_start_xvfb
@@ -27,15 +28,16 @@ start()
 {
     VESK_TRACE=1 ui_start_game "$UI_DUNGEON" || { ui_fail "the game starts"; ui_finish; }
 }
-# Presses KEY in game mode and prints how high the player rose.
+# Presses KEY (or "button N") in game mode and prints how high the player rose.
 rise()
 {
-    local y0 mark
+    local y0 mark down=keydown up=keyup
+    [ "$1" = button ] && { down=mousedown up=mouseup; shift; }
     y0=$(ui_trace_value y ' frame ')
     mark=$(ui_trace_mark)
-    DISPLAY=$UI_INPUT xdotool keydown "$1"
+    DISPLAY=$UI_INPUT xdotool $down "$1"
     sleep 0.3
-    DISPLAY=$UI_INPUT xdotool keyup "$1"
+    DISPLAY=$UI_INPUT xdotool $up "$1"
     sleep 0.6
     ui_trace_since "$mark" ' frame ' | awk -v y0="$y0" '
         { for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "y" && kv[2] > my) my = kv[2] } }
@@ -70,6 +72,18 @@ sleep 0.3
 ui_check "Cancel chosen with the keyboard" ui_wait_for 3 eval '[ -n "$(ui_trace_lines "^vesk-trace: controls chose cancel ")" ]'
 ui_check "and fire keeps no key, the file only jump's line" eval \
     '[ -z "$(bound fire)" ] && [ "$(grep -c "^bind " "$SETTINGS")" = 1 ]'
+
+# A mouse button clicked in the dialog: the right one, fire's, moved to jump (Up from Fire's row).
+ui_key Up Return
+sleep 0.3
+DISPLAY=$UI_INPUT xdotool mousemove --window "$(ui_find_window Controls)" 30 30 click 3
+ui_check "the right button for jump: named as Fire's ($(said))" \
+    ui_wait_for 3 eval '[ "$(said)" = "Mouse right is also Fire" ]'
+ui_key Return   # "Move here" has the focus
+ui_check "jump takes it beside J ($(bound jump))" ui_wait_for 3 eval '[ "$(bound jump)" = "mouse:3 key:code44 pad:a" ]'
+ui_check "fire lets it go ($(bound fire))" [ "$(bound fire)" = "mouse:1 mouse:2 mouse:8 mouse:9 pad:righttrigger" ]
+ui_check "both kept in the file" eval \
+    'grep -qx "bind jump key:code44 mouse:3" "$SETTINGS" && grep -qx "bind fire mouse:1 mouse:2 mouse:8 mouse:9" "$SETTINGS"'
 ui_key Escape
 ui_check "Escape closes the dialog" ui_wait_for 5 eval '! dialog_open'
 quit "Quit after rebinding"
@@ -82,6 +96,13 @@ r=$(rise space)
 ui_check "Space no longer jumps (rose $r)" gt 0.05 "$r"
 r=$(rise j)
 ui_check "J jumps (rose $r)" gt "$r" 0.2
+r=$(rise button 3)
+ui_check "the right button jumps (rose $r)" gt "$r" 0.2
+charge=$(ui_trace_value charge ' frame ')
+DISPLAY=$UI_INPUT xdotool click 1
+sleep 0.4
+ui_check "the left button still fires ($charge -> $(ui_trace_value charge ' frame '))" \
+    gt "$(awk -v c="$charge" 'BEGIN { print c - 0.3 }')" "$(ui_trace_value charge ' frame ')"
 ui_key Escape
 ui_wait_title "$UI_WIN" "$PAUSED_TITLE"
 

@@ -14,7 +14,16 @@ PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libopenal-dev libsndfile1-dev libsdl2-dev \
             libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils \
             clang libclang-rt-14-dev desktop-file-utils jq openbox \
-            git debhelper dpkg-dev lintian appstream weston xwayland twm
+            git debhelper dpkg-dev lintian appstream weston xwayland twm ccache
+
+# ccache, where installed, makes the builds of a fresh clone (make check builds the
+# game three times: sanitized, plain, and the package) mostly cache hits; paths are
+# taken relative to the tree, so a clone elsewhere shares the cache.
+ifneq ($(shell command -v ccache 2>/dev/null),)
+export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+endif
 
 ASAN_BUILD ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined

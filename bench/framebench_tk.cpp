@@ -1,6 +1,6 @@
 // framebench_tk.cpp -- frame times of the real drawing: the game's own step and render in an 800 x 600 Togl area
 //
-//   framebench DUNGEON [FRAMES] [PROFILED]
+//   framebench DUNGEON [FRAMES] [PROFILED] [LEVEL...]   (levels from 1; "hall"; all when none)
 //
 // First the bare frame: FRAMES frames of clearing, the status panels, the
 // buffer swap and a glFinish, no level, the baseline the levels' times are
@@ -181,7 +181,7 @@ void printtimes(const std::vector<double>& times)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: framebench DUNGEON [FRAMES] [PROFILED]\n");
+        std::fprintf(stderr, "usage: framebench DUNGEON [FRAMES] [PROFILED] [LEVEL...]\n");
         return 2;
     }
     const int frames = argc > 2 ? std::atoi(argv[2]) : 3000;
@@ -215,36 +215,47 @@ int main(int argc, char** argv)
         std::fflush(stdout);
 
         const unsigned long stone = loadPPMTexture("Data/stone.ppm");
-        std::vector<double> floor, floorcpu;
+        std::vector<double> floor, floorcpu, floormain;
         for (int f = 0; f < 60 + frames; ++f) {
             auto t0 = clock_type::now();
-            const double c0 = cpums();
+            const double c0 = cpums(), m0 = threadms();
             floorframe(t, g.vesk, stone);
-            if (f >= 60) floor.push_back(ms(clock_type::now() - t0)), floorcpu.push_back(cpums() - c0);
+            if (f >= 60)
+                floor.push_back(ms(clock_type::now() - t0)), floorcpu.push_back(cpums() - c0),
+                    floormain.push_back(threadms() - m0);
             while (Tcl_DoOneEvent(TCL_DONT_WAIT | TCL_ALL_EVENTS)) {
             }
         }
         std::printf("floor ");
         printtimes(floor);
-        std::printf(" cpu=%.3f\n", percentile(floorcpu, 0.5));
+        std::printf(" cpu=%.3f main=%.3f\n", percentile(floorcpu, 0.5), percentile(floormain, 0.5));
         std::fflush(stdout);
 
         const int files = static_cast<int>(g.levels.size());
         g.levels.push_back(pillaredhall());
+        // Only the levels named, to look at one closely (perf, say).
+        const auto chosen = [&](int level) {
+            if (argc <= 4) return true;
+            for (int i = 4; i < argc; ++i)
+                if (level == (std::string(argv[i]) == "hall" ? files : std::atoi(argv[i]) - 1)) return true;
+            return false;
+        };
         for (int level = 0; level < static_cast<int>(g.levels.size()); ++level)
             for (bool stereo : {false, true}) {
+                if (!chosen(level)) continue;
                 bench b{g, t, level, files};
                 b.restart();
                 for (int f = 0; f < 60; ++f) b.frame(f, stereo, nullptr);   // warm caches and lists
                 b.restart();
-                std::vector<double> times, updates, cpu;
+                std::vector<double> times, updates, cpu, main;
                 for (int f = 0; f < frames; ++f) {
                     double u = 0.0;
                     auto t0 = clock_type::now();
-                    const double c0 = cpums();
+                    const double c0 = cpums(), m0 = threadms();
                     b.frame(f, stereo, &u);
                     times.push_back(ms(clock_type::now() - t0));
                     cpu.push_back(cpums() - c0);
+                    main.push_back(threadms() - m0);
                     updates.push_back(u);
                 }
                 b.restart();
@@ -262,7 +273,8 @@ int main(int argc, char** argv)
                 const std::string name = level < files ? std::to_string(level) : "hall";
                 std::printf("frame %s %s ", name.c_str(), stereo ? "stereo" : "mono");
                 printtimes(times);
-                std::printf(" cpu=%.3f update=%.3f", percentile(cpu, 0.5), percentile(updates, 0.5));
+                std::printf(" cpu=%.3f main=%.3f update=%.3f", percentile(cpu, 0.5), percentile(main, 0.5),
+                            percentile(updates, 0.5));
                 double parts = 0.0;
                 for (int s = 0; s < 6; ++s) {
                     std::printf(" %s=%.1f", names[s], 100.0 * sections[s] / total);

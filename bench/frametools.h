@@ -26,6 +26,15 @@ inline double cpums()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// CPU time of the calling thread alone, in ms: the game's own code and Mesa's
+// front end (state, vertices), without llvmpipe's rasterizing threads.
+inline double threadms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 inline double percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());

@@ -143,6 +143,7 @@ field() { awk -v k="$2" -v n="$3" '$1 == k { for (i = 2; i <= NF; i++) { split($
 floormed=$(field "$R/frames.txt" floor median)
 floorp99=$(field "$R/frames.txt" floor p99)
 floorcpu=$(field "$R/frames.txt" floor cpu)
+floormain=$(field "$R/frames.txt" floor main)
 cat <<HEAD
 
 ## Frames
@@ -160,7 +161,9 @@ p99 as a multiple of the bare frame's p99. *cpu* is the
 median CPU time of the whole process per frame (the renderer's threads
 included; bare frame $(fmt "$barecpu" 3) ms): the work a frame costs, which
 other load on a shared machine stretches far less than the wall-clock
-times.
+times. *main* is the part of it spent on the game's own thread (the game's
+code and Mesa's front end: state, matrices, vertices, binning), the rest being
+llvmpipe's rasterizing threads; the floor frame's is $(fmt "$floormain" 3) ms.
 
 The **floor frame**, also measured in the same run, is what no frame of the
 game can go below on this renderer: the bare frame plus every pixel of the 3D
@@ -181,8 +184,8 @@ lights and matrices; *visibility*: the search; *opaque* and *translucent*:
 the two passes; *overlay*: state reset; *panels*: the status panels;
 *swap*: the buffer swap and final finish), as percent of the drawing time.
 
-| level | mode | median | p95 | p99 | max | p99 / bare | cpu | cpu / bare | median ÷ floor | p99 ÷ floor | cpu ÷ floor | aim | met (median) | met (cpu) | update median | visibility % | opaque % | translucent % | panels % | setup % | overlay % | swap % |
-|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|
+| level | mode | median | p95 | p99 | max | p99 / bare | cpu | cpu / bare | median ÷ floor | p99 ÷ floor | cpu ÷ floor | main | aim | met (median) | met (cpu) | update median | visibility % | opaque % | translucent % | panels % | setup % | overlay % | swap % |
+|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|
 HEAD
 awk -v bare="$barep99" -v barecpu="$barecpu" -v fmed="$floormed" -v fp99="$floorp99" -v fcpu="$floorcpu" '
     function r(a, b) { return (b + 0 > 0 && a != "") ? sprintf("%.2f", a / b) : "n/a" }
@@ -193,9 +196,9 @@ awk -v bare="$barep99" -v barecpu="$barecpu" -v fmed="$floormed" -v fp99="$floor
         cmet = (aim == "-" || fcpu + 0 <= 0) ? "-" : ((v["cpu"] / fcpu <= aim) ? "yes" : "no")
         ratio = (bare + 0 > 0) ? sprintf("%.1f", v["p99"] / bare) : "n/a"
         cratio = (barecpu + 0 > 0 && v["cpu"] != "") ? sprintf("%.1f", v["cpu"] / barecpu) : "n/a"
-        printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3,
+        printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3,
             v["median"], v["p95"], v["p99"], v["max"], ratio, v["cpu"], cratio, r(v["median"], fmed), r(v["p99"], fp99),
-            r(v["cpu"], fcpu), aim, met, cmet, v["update"],
+            r(v["cpu"], fcpu), (v["main"] == "" ? "n/a" : v["main"]), aim, met, cmet, v["update"],
             v["visibility"], v["opaque"], v["translucent"], v["panels"], v["setup"], v["overlay"], v["swap"] }' "$R/frames.txt"
 
 if [ -s "$R/demos.txt" ]; then

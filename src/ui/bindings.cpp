@@ -1,6 +1,8 @@
 // bindings.cpp -- the action table and its "bind" lines, standard library only
 #include "ui/bindings.h"
 
+#include "base/tr.h"
+
 #include <cctype>
 
 namespace Bindings {
@@ -9,8 +11,8 @@ namespace {
 
 const char* const names[actions] = {"forward", "back", "left",  "right",
                                     "jump",    "fire", "pause", "fullscreen"};
-const char* const titles[actions] = {"Walk forward", "Walk back", "Step left", "Step right",
-                                     "Jump",         "Fire",      "Pause",     "Full screen"};
+const char* const titles[actions] = {N_("Walk forward"), N_("Walk back"), N_("Step left"), N_("Step right"),
+                                     N_("Jump"),         N_("Fire"),      N_("Pause"),     N_("Full screen")};
 
 // A line longer than this is not one we wrote.
 constexpr std::size_t maxinputs = 8;
@@ -73,7 +75,7 @@ bool input::operator==(const input& o) const
 }
 
 const char* name(action a) { return names[a]; }
-const char* title(action a) { return titles[a]; }
+const char* title(action a) { return _(titles[a]); }
 
 // W, S, A, D are key codes 25, 39, 38, 40 (the same on evdev and the older
 // XFree86 key maps); the rest stay symbols, as the game has always bound them.

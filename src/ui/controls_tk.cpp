@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tr.h"
 #include "ui/bindings.h"
 #include "ui/keylabel.h"
 #include "ui/tkapp.h"
@@ -26,7 +27,7 @@ std::string keysof(const std::vector<Bindings::input>& ins)
 {
     std::string out;
     for (const Bindings::input& in : ins) out += (out.empty() ? "" : ", ") + Keylabel::of(in);
-    return out.empty() ? "none" : out;
+    return out.empty() ? _("none") : out;
 }
 
 std::string button(int a) { return rows + ".keys" + std::to_string(a); }
@@ -78,7 +79,7 @@ void choose(const std::string& how)
         // The key replaces the action's keys; its pad inputs stay.
         std::erase_if(t[a], [](const Bindings::input& in) { return in.pad.empty(); });
         t[a].insert(t[a].begin(), pending);
-        status(Keylabel::of(pending) + " is " + Bindings::title(static_cast<Bindings::action>(a)));
+        status(Tr::format(_("%s is %s"), Keylabel::of(pending).c_str(), Bindings::title(static_cast<Bindings::action>(a))));
         changed(a);
     } else {
         status("");
@@ -98,18 +99,18 @@ void captured(int code, const std::string& sym)
     pendingsym = sym;
     std::string others;
     for (Bindings::action o : Bindings::actionsfor(state().settings.binds, code, sym))
-        if (o != capturing) others += std::string(others.empty() ? "" : " and ") + Bindings::title(o);
+        if (o != capturing) others += std::string(others.empty() ? "" : _(" and ")) + Bindings::title(o);
     if (others.empty()) {
         choose("both");
         return;
     }
-    status(Keylabel::of(pending) + " is also " + others);
+    status(Tr::format(_("%s is also %s"), Keylabel::of(pending).c_str(), others.c_str()));
     Tkapp::evalv({"frame", choice});
-    Tkapp::evalv({"button", choice + ".both", "-text", "Both", "-command", "vesk::controls choose both"});
+    Tkapp::evalv({"button", choice + ".both", "-text", _("Both"), "-command", "vesk::controls choose both"});
     Tkapp::evalv(
-        {"button", choice + ".move", "-text", "Move here", "-command", "vesk::controls choose move"});
+        {"button", choice + ".move", "-text", _("Move here"), "-command", "vesk::controls choose move"});
     Tkapp::evalv(
-        {"button", choice + ".cancel", "-text", "Cancel", "-command", "vesk::controls choose cancel"});
+        {"button", choice + ".cancel", "-text", _("Cancel"), "-command", "vesk::controls choose cancel"});
     Tkapp::evalv(
         {"pack", choice + ".both", choice + ".move", choice + ".cancel", "-side", "left", "-padx", "4"});
     for (const char* b : {".both", ".move", ".cancel"})
@@ -122,7 +123,7 @@ void captured(int code, const std::string& sym)
 void capture(int a)
 {
     capturing = a;
-    Tkapp::evalv({button(a), "configure", "-text", "Press a key (Escape: cancel)"});
+    Tkapp::evalv({button(a), "configure", "-text", _("Press a key (Escape: cancel)")});
     status("");
     Tkapp::evalv({"focus", dialog + ".catcher"});
 }
@@ -131,7 +132,7 @@ void defaults()
 {
     state().settings.binds = Bindings::defaults();
     for (int a = 0; a < Bindings::actions; ++a) changed(a);
-    status("Defaults restored");
+    status(_("Defaults restored"));
 }
 
 // Keys that work anywhere in the dialog, on top of Tab: arrows between the
@@ -162,7 +163,7 @@ void controlsdialog()
     if (Tkapp::exists(dialog)) return;
     Tkapp::eval(dialogkeys);
     Tkapp::evalv({"toplevel", dialog});
-    Tkapp::evalv({"wm", "title", dialog, "Controls"});
+    Tkapp::evalv({"wm", "title", dialog, _("Controls")});
     Tkapp::evalv({"frame", rows});
     for (int a = 0; a < Bindings::actions; ++a) {
         const std::string n = std::to_string(a);
@@ -171,12 +172,12 @@ void controlsdialog()
         Tkapp::evalv({"button", button(a), "-width", "40", "-command", "vesk::controls capture " + n});
         Tkapp::evalv({"grid", rows + ".name" + n, button(a), "-sticky", "ew", "-padx", "4", "-pady", "1"});
     }
-    Tkapp::evalv({"label", dialog + ".note", "-text", "The mouse buttons fire as well."});
+    Tkapp::evalv({"label", dialog + ".note", "-text", _("The mouse buttons fire as well.")});
     Tkapp::evalv({"label", dialog + ".status", "-text", ""});
     Tkapp::evalv({"frame", dialog + ".bot"});
     Tkapp::evalv(
-        {"button", dialog + ".bot.defaults", "-text", "Defaults", "-command", "vesk::controls defaults"});
-    Tkapp::evalv({"button", dialog + ".bot.close", "-text", "Close", "-command", "vesk::controls close"});
+        {"button", dialog + ".bot.defaults", "-text", _("Defaults"), "-command", "vesk::controls defaults"});
+    Tkapp::evalv({"button", dialog + ".bot.close", "-text", _("Close"), "-command", "vesk::controls close"});
     Tkapp::evalv({"pack", dialog + ".bot.defaults", dialog + ".bot.close", "-side", "left", "-padx", "8"});
     // Takes the keys while one is being chosen, so none of them works a button.
     Tkapp::evalv({"frame", dialog + ".catcher", "-width", "1", "-height", "1", "-takefocus", "0"});

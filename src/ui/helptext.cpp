@@ -1,17 +1,19 @@
 // helptext.cpp -- the help box texts and the outcome messages, to the character
 #include "ui/helptext.h"
 
+#include "base/tr.h"
+
 namespace Ui {
 
-const std::string abouttext =
+const char* const abouttext = N_(
     " Spaceman Vesk\n"
     "            in\n"
     "Escape from Droon!\n\n"
     "by the Droon Escape team\n"
     "written for a course on computer graphics\n"
-    "dedicated to everyone who ever got lost underground\n";
+    "dedicated to everyone who ever got lost underground\n");
 
-const std::string backgroundtext =
+const char* const backgroundtext = N_(
     "You are the fearless Spaceman Vesk, held captive in the dungeons of "
     "Droon after crashlanding (yet again) on the hostile desert planet. After "
     "a fierce battle with the evil Droonoids, you were overcome, only to wake "
@@ -32,10 +34,10 @@ const std::string backgroundtext =
     "To advance from the depths of the dungeon to the surface though the "
     "intermediate levels, you will need to "
     "use the teleporters. To activate a "
-    "teleporter, you need to collect 9 charges (they look like batteries).";
+    "teleporter, you need to collect 9 charges (they look like batteries).");
 
 // The key column is padded to line up in a proportional font.
-const std::string controlstext =
+const char* const controlstext = N_(
     "The screen is divided into the world view (what Vesk is seeing), a "
     "display of the remaining chances for escape on the right, an indicator "
     "showing the remaining charge in the dematterizer on the bottom, and a "
@@ -46,10 +48,10 @@ const std::string controlstext =
     "   mouse button -       fire dematterizer\n"
     "   cursor keys -          walk around\n"
     "   0/Insert -                jump\n"
-    "   Escape -                 pause game\n";
+    "   Escape -                 pause game\n");
 
 // Shown after the text above, which stays as it was: the keys added since.
-const std::string controlsadded =
+const char* const controlsadded = N_(
     "\nAlso: W A S D walk like the cursor keys; Space, Insert and keypad 0 jump; "
     "F11 switches full screen on and off; in pause mode Escape resumes a game in "
     "progress; Return, Space or Escape close a message; Return or Escape close a help box; "
@@ -57,19 +59,19 @@ const std::string controlsadded =
     "Keys go by their place, so W A S D are Z Q S D on AZERTY; Options > Controls... gives "
     "an action other keys. A gamepad plays too: the left stick walks, the right stick "
     "looks, A jumps, the right trigger fires, Start pauses and resumes (and starts the "
-    "first game); A or Start closes a message.";
+    "first game); A or Start closes a message.");
 
 outcomemessage messagefor(gameresult result)
 {
     switch (result) {
         case gameresult::won:
-            return {"You win!", "Hooray! You escaped!"};
+            return {_("You win!"), _("Hooray! You escaped!")};
         case gameresult::lost:
-            return {"You lose", "Sorry... you lost"};
+            return {_("You lose"), _("Sorry... you lost")};
         case gameresult::caught:
-            return {"Uh-oh", std::string("Go back to jail - ") + "with one less chance"};
+            return {_("Uh-oh"), _("Go back to jail - with one less chance")};
         case gameresult::nextlevel:
-            return {"You're getting there!", "You made it to the next level!"};
+            return {_("You're getting there!"), _("You made it to the next level!")};
         case gameresult::playing:
             break;
     }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "base/tr.h"
 #include "ui/keylabel.h"
 #include "ui/tkapp.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 std::string shown(std::string s)
 {
-    if (s == "space") return "Space";
+    if (s == "space") return _("Space");
     if (s.size() == 1) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     return s;
 }
@@ -44,10 +45,10 @@ bool known(const std::string& sym)
 
 std::string of(const Bindings::input& in)
 {
-    if (!in.pad.empty()) return "Pad " + in.pad;
+    if (!in.pad.empty()) return Tr::format(_("Pad %s"), in.pad.c_str());
     if (!in.code) return shown(in.sym);
     const std::string s = symbol(in.code);
-    return s.empty() ? "code " + std::to_string(in.code) : shown(s);
+    return s.empty() ? Tr::format(_("code %d"), in.code) : shown(s);
 }
 
 }  // namespace Keylabel

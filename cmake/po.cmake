@@ -58,6 +58,9 @@ add_custom_command(
   COMMENT "Translating the desktop entry and the metainfo"
   VERBATIM)
 add_custom_target(translations ALL DEPENDS ${VESK_MO_FILES} ${VESK_DESKTOP} ${VESK_METAINFO})
+if(TARGET sim_tests)
+  add_dependencies(sim_tests translations)  # the language tests read the build's catalogues
+endif()
 
 # make po: the .pot from the sources, and every .po brought up to it (new texts
 # come in untranslated, so the build fails until they are translated).

@@ -65,7 +65,7 @@ bool parse(const std::string& text, std::vector<int>& reached, std::string& prob
         ++no;
         const int l = levelnumber(line);
         if (l < 0) {
-            problem = "line " + std::to_string(no) + " is not a level";
+            problem = Tr::format(_("line %d is not a level"), no);
             return false;
         }
         add(got, l);

@@ -1,5 +1,6 @@
 // sound_al.cpp -- the sound device, the sound files as OpenAL buffers, the listener, the guards'
 // loops and the effects
+#include "base/tr.h"
 #include "sound/sound.h"
 
 #include <AL/al.h>
@@ -81,6 +82,7 @@ void loadbuffers()
         }
         if (!problem.empty() && !st.warned[i]) {
             st.warned[i] = true;
+            // The problem is a reason worded by the file readers, in English: the line stays whole in English.
             std::fprintf(stderr, "vesk: sound file %s %s; that sound stays silent\n", path.c_str(), problem.c_str());
         }
     }
@@ -237,7 +239,7 @@ bool open()
     if (!st.context) {
         if (!st.nodevicewarned) {
             st.nodevicewarned = true;
-            std::fprintf(stderr, "vesk: no sound device could be opened; the game plays without sound\n");
+            std::fprintf(stderr, "%s\n", _("vesk: no sound device could be opened; the game plays without sound"));
             std::fflush(stderr);
         }
         return false;

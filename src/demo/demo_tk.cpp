@@ -39,7 +39,8 @@ demostate ds;
 
 [[noreturn]] void refuse(const std::string& why)
 {
-    std::fprintf(stderr, "%s\n", Tr::format(_("Problem reading demo %s: %s"), ds.file.c_str(), why.c_str()).c_str());
+    std::fprintf(stderr, "%s\n",
+                 Tr::format(_("Problem reading demo %s: %s"), ds.file.c_str(), why.c_str()).c_str());
     std::fflush(stderr);
     std::exit(1);
 }
@@ -145,7 +146,10 @@ void begindemo(gamerec& g)
         std::string problem = Demofile::forbidden(ds.target, ".", statefolder);
         if (problem.empty()) problem = Demofile::open(ds.recorder, ds.target);
         if (!problem.empty()) {
-            std::fprintf(stderr, "%s\n", Tr::format(_("vesk: cannot record the demo %s: %s"), ds.file.c_str(), problem.c_str()).c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                Tr::format(_("vesk: cannot record the demo %s: %s"), ds.file.c_str(), problem.c_str())
+                    .c_str());
             std::exit(1);
         }
         const settingsrec& s = state().settings;

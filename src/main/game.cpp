@@ -28,9 +28,9 @@ void find_dungeon(const std::vector<std::string>& args)
     if (exists(dir + "/level0") && exists(dir + "/Data") && ::chdir(dir.c_str()) == 0) return;
     std::fprintf(stderr,
                  _("Could not find dungeon (tried %s)\n"
-                 "Please specify a valid dungeon path on the command line\n"
-                 " (or don't specify anything if the 'Dungeon/' directory\n"
-                 "  is in the current directory)\n"),
+                   "Please specify a valid dungeon path on the command line\n"
+                   " (or don't specify anything if the 'Dungeon/' directory\n"
+                   "  is in the current directory)\n"),
                  dir.c_str());
     std::exit(1);
 }

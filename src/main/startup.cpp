@@ -8,26 +8,26 @@
 
 namespace Startup {
 
-const char* const usage = N_(
-    "Usage: vesk [DUNGEON] [--level N]\n"
-    "            [--record FILE | --replay FILE | --timedemo FILE]\n"
-    "\n"
-    "Starts \"Spaceman Vesk in Escape from Droon\" on the dungeon directory DUNGEON\n"
-    "(a directory of level0, level1, ... and Data/), or on Dungeon in the current\n"
-    "directory. The launcher vesk-game starts it on the dungeon installed with it.\n"
-    "\n"
-    "Demos:\n"
-    "  --record FILE    play as usual and write the play to FILE as it goes\n"
-    "  --replay FILE    show the play recorded in FILE, on the dungeon it was\n"
-    "                   recorded on; Escape stops it\n"
-    "  --timedemo FILE  replay FILE with every frame drawn as soon as the last\n"
-    "                   is done, then print the frame times and exit\n"
-    "\n"
-    "Options:\n"
-    "  --level N        start a new game at level N (1 is the first); not with\n"
-    "                   --replay or --timedemo, which start where the demo does\n"
-    "  -h, --help       show this help and exit\n"
-    "  -V, --version    show the version and exit\n");
+const char* const usage =
+    N_("Usage: vesk [DUNGEON] [--level N]\n"
+       "            [--record FILE | --replay FILE | --timedemo FILE]\n"
+       "\n"
+       "Starts \"Spaceman Vesk in Escape from Droon\" on the dungeon directory DUNGEON\n"
+       "(a directory of level0, level1, ... and Data/), or on Dungeon in the current\n"
+       "directory. The launcher vesk-game starts it on the dungeon installed with it.\n"
+       "\n"
+       "Demos:\n"
+       "  --record FILE    play as usual and write the play to FILE as it goes\n"
+       "  --replay FILE    show the play recorded in FILE, on the dungeon it was\n"
+       "                   recorded on; Escape stops it\n"
+       "  --timedemo FILE  replay FILE with every frame drawn as soon as the last\n"
+       "                   is done, then print the frame times and exit\n"
+       "\n"
+       "Options:\n"
+       "  --level N        start a new game at level N (1 is the first); not with\n"
+       "                   --replay or --timedemo, which start where the demo does\n"
+       "  -h, --help       show this help and exit\n"
+       "  -V, --version    show the version and exit\n");
 
 argsrec parseargs(const std::vector<std::string>& args)
 {
@@ -80,8 +80,9 @@ argsrec parseargs(const std::vector<std::string>& args)
         a.level = std::stoi(value);
     }
     if (a.level > 0 && (a.mode == demomode::replay || a.mode == demomode::timedemo))
-        a.problem = Tr::format(_("--level cannot go with %s: the demo starts at the level it was recorded on"),
-                               a.mode == demomode::replay ? "--replay" : "--timedemo");
+        a.problem =
+            Tr::format(_("--level cannot go with %s: the demo starts at the level it was recorded on"),
+                       a.mode == demomode::replay ? "--replay" : "--timedemo");
     return a;
 }
 

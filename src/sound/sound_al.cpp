@@ -1,6 +1,5 @@
 // sound_al.cpp -- the sound device, the sound files as OpenAL buffers, the listener, the guards'
 // loops and the effects
-#include "base/tr.h"
 #include "sound/sound.h"
 
 #include <AL/al.h>
@@ -13,6 +12,7 @@
 #include <cstdlib>  // atexit
 
 #include "base/quietstderr.h"
+#include "base/tr.h"
 #include "sound/hearing.h"
 #include "sound/soundfile.h"
 
@@ -82,7 +82,8 @@ void loadbuffers()
         }
         if (!problem.empty() && !st.warned[i]) {
             st.warned[i] = true;
-            // The problem is a reason worded by the file readers, in English: the line stays whole in English.
+            // The problem is a reason worded by the file readers, in English: the line stays whole in
+            // English.
             std::fprintf(stderr, "vesk: sound file %s %s; that sound stays silent\n", path.c_str(), problem.c_str());
         }
     }
@@ -239,7 +240,8 @@ bool open()
     if (!st.context) {
         if (!st.nodevicewarned) {
             st.nodevicewarned = true;
-            std::fprintf(stderr, "%s\n", _("vesk: no sound device could be opened; the game plays without sound"));
+            std::fprintf(stderr, "%s\n",
+                         _("vesk: no sound device could be opened; the game plays without sound"));
             std::fflush(stderr);
         }
         return false;

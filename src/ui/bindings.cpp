@@ -135,7 +135,8 @@ std::string parseline(const std::string& rest, table& t)
     while (a < actions && w[0] != names[a]) ++a;
     if (a == actions) return Tr::format(_("no action \"%s\""), w[0].substr(0, 32).c_str());
     if (w.size() == 1) return Tr::format(_("no key for %s (\"none\" for none)"), w[0].c_str());
-    if (w.size() > 1 + maxinputs) return Tr::format(_("more than %d keys for %s"), static_cast<int>(maxinputs), w[0].c_str());
+    if (w.size() > 1 + maxinputs)
+        return Tr::format(_("more than %d keys for %s"), static_cast<int>(maxinputs), w[0].c_str());
     std::vector<input> ins;
     bool pads = false;  // a line naming no pad input keeps the action's pad defaults
     // "none" alone, or "none pad:none": no key (and no pad input).
@@ -149,8 +150,9 @@ std::string parseline(const std::string& rest, table& t)
             }
             input in;
             if (!parseinput(w[i], in))
-                return Tr::format(_("\"%s\" is not a key (key:NAME or key:codeN) nor a pad's input (pad:NAME)"),
-                                  w[i].substr(0, 32).c_str());
+                return Tr::format(
+                    _("\"%s\" is not a key (key:NAME or key:codeN) nor a pad's input (pad:NAME)"),
+                    w[i].substr(0, 32).c_str());
             pads = pads || !in.pad.empty();
             bool seen = false;
             for (const input& o : ins) seen = seen || o == in;

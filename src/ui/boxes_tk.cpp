@@ -110,8 +110,8 @@ void helpbox(const std::string& name, const std::string& text)
     Tkapp::evalv({"toplevel", box});
     Tkapp::evalv({"wm", "title", box, name});
     Tkapp::evalv({"message", box + ".text", "-text", text});
-    Tkapp::evalv(
-        {"button", box + ".close", "-text", _("Close"), "-default", "active", "-command", "::destroy " + box});
+    Tkapp::evalv({"button", box + ".close", "-text", _("Close"), "-default", "active", "-command",
+                  "::destroy " + box});
     Tkapp::evalv({"pack", box + ".text"});
     Tkapp::evalv({"pack", box + ".close", "-pady", "4"});
     for (const char* key : {"Return", "KP_Enter", "Escape"})

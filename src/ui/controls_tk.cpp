@@ -79,7 +79,8 @@ void choose(const std::string& how)
         // The key replaces the action's keys; its pad inputs stay.
         std::erase_if(t[a], [](const Bindings::input& in) { return in.pad.empty(); });
         t[a].insert(t[a].begin(), pending);
-        status(Tr::format(_("%s is %s"), Keylabel::of(pending).c_str(), Bindings::title(static_cast<Bindings::action>(a))));
+        status(Tr::format(_("%s is %s"), Keylabel::of(pending).c_str(),
+                          Bindings::title(static_cast<Bindings::action>(a))));
         changed(a);
     } else {
         status("");

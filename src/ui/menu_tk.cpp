@@ -338,10 +338,10 @@ std::string unknownkeys(Bindings::table& binds, const std::string& file)
     for (int a = 0; a < Bindings::actions; ++a)
         for (const Bindings::input& in : binds[a])
             if (!in.code && in.pad.empty() && !Keylabel::known(in.sym)) {
-                const std::string why =
-                    Tr::format(_("vesk: settings file %s: bind %s: no key is named \"%s\"; the defaults "
-                                 "stand for what could not be used"),
-                               file.c_str(), Bindings::name(static_cast<Bindings::action>(a)), in.sym.c_str());
+                const std::string why = Tr::format(
+                    _("vesk: settings file %s: bind %s: no key is named \"%s\"; the defaults "
+                      "stand for what could not be used"),
+                    file.c_str(), Bindings::name(static_cast<Bindings::action>(a)), in.sym.c_str());
                 binds[a] = Bindings::defaults()[a];  // in goes with it
                 return why;
             }
@@ -514,7 +514,8 @@ void makemenu(bool first)
     addcommand(options, _("Controls..."), "vesk::controlsdialog");
     addcheck(options, _("Invert pad look"), "invertpadvar", "invertpad");
     addcascade(options, _("Pad look speed"), "padspeed");
-    for (int i = 0; i < 5; ++i) addradio(options + ".padspeed", _(speedlabels[i]), "padspeedvar", i, "padspeed");
+    for (int i = 0; i < 5; ++i)
+        addradio(options + ".padspeed", _(speedlabels[i]), "padspeedvar", i, "padspeed");
     traceentries(options);
 
     addmenu(menubar, "help", _("Help"));
@@ -529,7 +530,8 @@ void makemenu(bool first)
         Tkapp::evalv({"apply", R"tcl({b g} {
             set ::vesk::traced [join [list [$b.game cget -text] [$b.options cget -text] [$b.help cget -text] \
                 [$g entrycget 0 -label]] |]
-        })tcl", menubar, game});
+        })tcl",
+                      menubar, game});
         trace(("menubar " + Tkapp::getvar("::vesk::traced")).c_str());
     }
     // The first minute's hint, in the bar over the view until the first game starts.

@@ -83,8 +83,8 @@ bool apply(settingsrec& s, const std::string& name, const std::string& value)
 
 std::string warning(const std::string& path, const std::string& why)
 {
-    return Tr::format(_("vesk: settings file %s: %s; the defaults stand for what could not be used"), path.c_str(),
-                      why.c_str());
+    return Tr::format(_("vesk: settings file %s: %s; the defaults stand for what could not be used"),
+                      path.c_str(), why.c_str());
 }
 
 std::string writewarning(const std::string& path, const std::string& why)
@@ -153,9 +153,10 @@ readresult parse(const std::string& text, const std::string& path)
                                 : apply(r.settings, name, value) ? ""
                                                                  : _("is not a setting");
         if (!why.empty() && problem.empty())
-            problem = Tr::format(_("line %d \"%s\" %s"), lineno, shown(line).c_str(),
-                                 (name == "bind" ? Tr::format(_("cannot be used: %s"), shown(why, 120).c_str()) : why)
-                                     .c_str());
+            problem = Tr::format(
+                _("line %d \"%s\" %s"), lineno, shown(line).c_str(),
+                (name == "bind" ? Tr::format(_("cannot be used: %s"), shown(why, 120).c_str()) : why)
+                    .c_str());
     }
     if (!problem.empty()) r.warning = warning(path, problem);
     return r;

@@ -1,11 +1,11 @@
 // language_test.cpp -- the catalogues of the build: the game's own words in C and English,
 // each language's texts and plural forms where the game looks them up
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 #include "base/tr.h"
 #include "main/startup.h"
@@ -23,11 +23,12 @@ void speak(const char* language, const char* messages = "C.UTF-8")
 }
 
 class Language : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         struct stat st {};
-        if (::stat(VESK_BUILD_LOCALE, &st) != 0) GTEST_SKIP() << "no catalogues built in " << VESK_BUILD_LOCALE;
+        if (::stat(VESK_BUILD_LOCALE, &st) != 0)
+            GTEST_SKIP() << "no catalogues built in " << VESK_BUILD_LOCALE;
         ::bindtextdomain("vesk", VESK_BUILD_LOCALE);
         ::bind_textdomain_codeset("vesk", "UTF-8");
         ::textdomain("vesk");
@@ -75,11 +76,13 @@ TEST_F(Language, EachLanguageHasItsWordsAndPluralForms)
         {"fr", "Retour en prison - avec une chance de moins",
          "option inconnue --bogus (vesk --help liste les options)",
          // French counts zero as one.
-         "vesk\u00a0: --level 9\u00a0: le donjon a 0 niveau", "vesk\u00a0: --level 9\u00a0: le donjon a 1 niveau",
+         "vesk\u00a0: --level 9\u00a0: le donjon a 0 niveau",
+         "vesk\u00a0: --level 9\u00a0: le donjon a 1 niveau",
          "vesk\u00a0: --level 9\u00a0: le donjon a 2 niveaux"},
         {"de", "Zurück ins Gefängnis - mit einer Chance weniger",
-         "unbekannte Option --bogus (vesk --help listet die Optionen)", "vesk: --level 9: der Kerker hat 0 Ebenen",
-         "vesk: --level 9: der Kerker hat 1 Ebene", "vesk: --level 9: der Kerker hat 2 Ebenen"},
+         "unbekannte Option --bogus (vesk --help listet die Optionen)",
+         "vesk: --level 9: der Kerker hat 0 Ebenen", "vesk: --level 9: der Kerker hat 1 Ebene",
+         "vesk: --level 9: der Kerker hat 2 Ebenen"},
         {"es", "Vuelta a la cárcel - con una oportunidad menos",
          "opción desconocida --bogus (vesk --help lista las opciones)",
          "vesk: --level 9: la mazmorra tiene 0 niveles", "vesk: --level 9: la mazmorra tiene 1 nivel",

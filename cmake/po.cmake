@@ -12,9 +12,9 @@ file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS VESK_LINGUAS REGEX "^[^#]")
 string(REPLACE " " ";" VESK_LINGUAS "${VESK_LINGUAS}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/LINGUAS)
 
-# Every text the game shows is in the game's sources, the desktop entry or the metainfo.
+# Every text the game shows is in the game's sources, the launcher, the desktop entry or the metainfo.
 set(VESK_PO_SOURCES ${VESK_ALL_SOURCES} ${CMAKE_SOURCE_DIR}/data/vesk-game.desktop
-                    ${CMAKE_SOURCE_DIR}/data/vesk-game.metainfo.xml.in)
+                    ${CMAKE_SOURCE_DIR}/data/vesk-game.metainfo.xml.in ${CMAKE_SOURCE_DIR}/data/vesk-game.in)
 set(VESK_POT ${CMAKE_BINARY_DIR}/po/vesk.pot)
 add_custom_command(
   OUTPUT ${VESK_POT}

@@ -13,6 +13,12 @@ execute_process(
           --msgid-bugs-address=${BUGS} --sort-by-file -o ${OUT} data/vesk-game.desktop
           data/vesk-game.metainfo.xml.in
   WORKING_DIRECTORY ${SRC} RESULT_VARIABLE r2)
-if(NOT r1 EQUAL 0 OR NOT r2 EQUAL 0)
+# The launcher's words (a shell script: say and sayf are its gettext).
+execute_process(
+  COMMAND ${XGETTEXT} --from-code=UTF-8 --join-existing --language=Shell --keyword=say --keyword=sayf
+          --package-name=vesk --package-version=${VERSION} --msgid-bugs-address=${BUGS} --sort-by-file
+          -o ${OUT} data/vesk-game.in
+  WORKING_DIRECTORY ${SRC} RESULT_VARIABLE r3)
+if(NOT r1 EQUAL 0 OR NOT r2 EQUAL 0 OR NOT r3 EQUAL 0)
   message(FATAL_ERROR "xgettext failed")
 endif()

@@ -1,5 +1,5 @@
 // language_test.cpp -- the catalogues of the build: the game's own words in C and English,
-// each language's texts and plural forms where the game looks them up
+// each language's texts and plural forms where the game looks them up, a level's title as written
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +9,7 @@
 
 #include "base/tr.h"
 #include "main/startup.h"
+#include "save/levellist.h"
 #include "ui/helptext.h"
 
 namespace {
@@ -71,20 +72,21 @@ TEST_F(Language, EachLanguageHasItsWordsAndPluralForms)
         const char* language;
         const char* caught;
         const char* problem;  // of --bogus
+        const char* untitled;  // the Levels menu's third level, with no title
         std::string none, one, two;
     } rows[] = {
         {"fr", "Retour en prison - avec une chance de moins",
-         "option inconnue --bogus (vesk --help liste les options)",
+         "option inconnue --bogus (vesk --help liste les options)", "Niveau 3",
          // French counts zero as one.
          "vesk\u00a0: --level 9\u00a0: le donjon a 0 niveau",
          "vesk\u00a0: --level 9\u00a0: le donjon a 1 niveau",
          "vesk\u00a0: --level 9\u00a0: le donjon a 2 niveaux"},
         {"de", "Zurück ins Gefängnis - mit einer Chance weniger",
-         "unbekannte Option --bogus (vesk --help listet die Optionen)",
+         "unbekannte Option --bogus (vesk --help listet die Optionen)", "Ebene 3",
          "vesk: --level 9: der Kerker hat 0 Ebenen", "vesk: --level 9: der Kerker hat 1 Ebene",
          "vesk: --level 9: der Kerker hat 2 Ebenen"},
         {"es", "Vuelta a la cárcel - con una oportunidad menos",
-         "opción desconocida --bogus (vesk --help lista las opciones)",
+         "opción desconocida --bogus (vesk --help lista las opciones)", "Nivel 3",
          "vesk: --level 9: la mazmorra tiene 0 niveles", "vesk: --level 9: la mazmorra tiene 1 nivel",
          "vesk: --level 9: la mazmorra tiene 2 niveles"},
     };
@@ -92,6 +94,9 @@ TEST_F(Language, EachLanguageHasItsWordsAndPluralForms)
         speak(r.language);
         EXPECT_EQ(Ui::messagefor(gameresult::caught).message, r.caught) << r.language;
         EXPECT_EQ(Startup::parseargs({"--bogus"}).problem, r.problem) << r.language;
+        // A level's title is its author's: only the number goes with the language.
+        EXPECT_EQ(Levellist::label(2, ""), r.untitled) << r.language;
+        EXPECT_EQ(Levellist::label(2, "The Walking Hall"), "3. The Walking Hall") << r.language;
         EXPECT_EQ(level(0), r.none) << r.language;
         EXPECT_EQ(level(1), r.one) << r.language;
         EXPECT_EQ(level(2), r.two) << r.language;

@@ -14,7 +14,7 @@ PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libopenal-dev libsndfile1-dev libsdl2-dev gettext \
             libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils \
             clang libclang-rt-14-dev desktop-file-utils jq openbox \
-            git debhelper dpkg-dev lintian appstream weston xwayland twm
+            git debhelper dpkg-dev lintian appstream weston xwayland twm locales
 
 ASAN_BUILD ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined

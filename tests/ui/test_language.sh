@@ -57,7 +57,8 @@ TITLE="Spaceman Vesk dans Évasion de Droon" PAUSED_TITLE="Spaceman Vesk dans É
 ui_stop_pid "$UI_GAME_PID"
 rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
 
-# --- German through LANG, with a generated de_DE.UTF-8 (decimal comma) of our own
+# --- German through LANG, with a de_DE.UTF-8 (decimal comma) of our own, built by localedef
+# from the locales package's sources into this test's folder: nothing on the machine changes
 export LOCPATH=$UI_TMP/locales
 mkdir -p "$LOCPATH"
 localedef -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8" >/dev/null 2>&1

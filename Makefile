@@ -6,15 +6,15 @@ CMAKE_FLAGS ?=
 # Debian packages the game needs to be built and to run: all that `make play` installs.
 PLAY_PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
                  libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
-                 libopenal-dev libsndfile1-dev libsdl2-dev
+                 libopenal-dev libsndfile1-dev libsdl2-dev gettext
 
 # Debian packages the game, its tests, benchmarks, fuzzing and its own package need.
 PACKAGES := g++ cmake ninja-build pkg-config make tk-dev tcl-dev libtogl-dev \
             libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxi-dev libgl1-mesa-dri \
-            libopenal-dev libsndfile1-dev libsdl2-dev \
+            libopenal-dev libsndfile1-dev libsdl2-dev gettext \
             libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils \
             clang libclang-rt-14-dev desktop-file-utils jq openbox \
-            git debhelper dpkg-dev lintian appstream weston xwayland twm ccache
+            git debhelper dpkg-dev lintian appstream weston xwayland twm locales ccache
 
 # ccache, where installed, makes the builds of a fresh clone (make check builds the
 # game three times: sanitized, plain, and the package) mostly cache hits; paths are
@@ -28,7 +28,7 @@ endif
 ASAN_BUILD ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: all deps play-deps configure configure-game build dungeon play install deb check check-asan fuzz bench clean
+.PHONY: all deps play-deps configure configure-game build dungeon play install deb check check-asan fuzz bench clean po
 
 all: build
 
@@ -117,6 +117,11 @@ FRAMES ?= 3000
 PROFILED ?= 500
 REPS ?= 3
 STARTS ?= 9
+# After a text is added or changed in the sources: po/vesk.pot made again and every
+# po/LANG.po brought up to it; the build fails until the new texts are translated.
+po: configure-game
+	cmake --build $(BUILD) --target po
+
 bench: deps
 	@[ -f $(BENCH_BUILD)/build.ninja ] || cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	FRAMES=$(FRAMES) PROFILED=$(PROFILED) REPS=$(REPS) STARTS=$(STARTS) bash bench/run.sh $(BENCH_BUILD) .

@@ -42,13 +42,13 @@ vesk_launcher(${CMAKE_BINARY_DIR}/launcher/vesk-game ${VESK_UP_FROM_BINDIR} ${VE
               ${VESK_DUNGEON_INSTALL_DIR})
 vesk_launcher(${CMAKE_BINARY_DIR}/vesk-game . . Dungeon)
 configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.6 ${CMAKE_BINARY_DIR}/vesk-game.6 @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/data/vesk-game.metainfo.xml.in ${CMAKE_BINARY_DIR}/${VESK_APP_ID}.metainfo.xml @ONLY)
+# The catalogues, and the desktop entry and metainfo translated with them.
+include(${CMAKE_SOURCE_DIR}/cmake/po.cmake)
 
 install(TARGETS vesk RUNTIME DESTINATION ${VESK_GAME_INSTALL_DIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/vesk-game DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${VESK_DUNGEON}/ DESTINATION ${VESK_DUNGEON_INSTALL_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/data/vesk-game.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
-        RENAME ${VESK_APP_ID}.desktop)
-install(FILES ${CMAKE_BINARY_DIR}/${VESK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(FILES ${VESK_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${VESK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/vesk-game.png DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/128x128/apps)
 install(FILES ${CMAKE_BINARY_DIR}/vesk-game.6 ${CMAKE_SOURCE_DIR}/data/vesk.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

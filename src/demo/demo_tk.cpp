@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/tr.h"
 #include "guards/badguy.h"
 #include "demo/demofile.h"
 #include "save/savefile.h"
@@ -38,7 +39,8 @@ demostate ds;
 
 [[noreturn]] void refuse(const std::string& why)
 {
-    std::fprintf(stderr, "Problem reading demo %s: %s\n", ds.file.c_str(), why.c_str());
+    std::fprintf(stderr, "%s\n",
+                 Tr::format(_("Problem reading demo %s: %s"), ds.file.c_str(), why.c_str()).c_str());
     std::fflush(stderr);
     std::exit(1);
 }
@@ -55,8 +57,10 @@ double cputime()
 void finished()
 {
     if (!ds.replay.diverged.empty()) {
-        std::fprintf(stderr, "vesk: demo %s played differently from its recording: %s\n", ds.file.c_str(),
-                     ds.replay.diverged.c_str());
+        std::fprintf(stderr, "%s\n",
+                     Tr::format(_("vesk: demo %s played differently from its recording: %s"), ds.file.c_str(),
+                                ds.replay.diverged.c_str())
+                         .c_str());
         std::fflush(stderr);
         std::exit(1);
     }
@@ -142,7 +146,10 @@ void begindemo(gamerec& g)
         std::string problem = Demofile::forbidden(ds.target, ".", statefolder);
         if (problem.empty()) problem = Demofile::open(ds.recorder, ds.target);
         if (!problem.empty()) {
-            std::fprintf(stderr, "vesk: cannot record the demo %s: %s\n", ds.file.c_str(), problem.c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                Tr::format(_("vesk: cannot record the demo %s: %s"), ds.file.c_str(), problem.c_str())
+                    .c_str());
             std::exit(1);
         }
         const settingsrec& s = state().settings;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/tr.h"
 #include "world/levelfile.h"
 #include "world/update.h"
 
@@ -26,10 +27,10 @@ void find_dungeon(const std::vector<std::string>& args)
     std::string dir = args.empty() ? std::string("Dungeon") : args[0];
     if (exists(dir + "/level0") && exists(dir + "/Data") && ::chdir(dir.c_str()) == 0) return;
     std::fprintf(stderr,
-                 "Could not find dungeon (tried %s)\n"
-                 "Please specify a valid dungeon path on the command line\n"
-                 " (or don't specify anything if the 'Dungeon/' directory\n"
-                 "  is in the current directory)\n",
+                 _("Could not find dungeon (tried %s)\n"
+                   "Please specify a valid dungeon path on the command line\n"
+                   " (or don't specify anything if the 'Dungeon/' directory\n"
+                   "  is in the current directory)\n"),
                  dir.c_str());
     std::exit(1);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/language.h"
+#include "base/tr.h"
 #include "main/game.h"
 #include "save/takeup.h"
 #include "sound/sound.h"
@@ -14,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    Language::init("vesk", VESK_LOCALEDIR);
     // The command line first, so that --help and a mistyped option need no display.
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
@@ -23,7 +26,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (a.help || a.version) {
-        std::fputs(a.help ? Startup::usage : "vesk " VESK_VERSION "\n", stdout);
+        std::fputs(a.help ? _(Startup::usage) : "vesk " VESK_VERSION "\n", stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Then the window: without a display nothing else is worth trying.

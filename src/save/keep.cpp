@@ -7,6 +7,7 @@
 
 #include "base/regularfile.h"
 #include "base/store.h"
+#include "base/tr.h"
 #include "save/levellist.h"
 #include "save/savefile.h"
 #include "save/savegame.h"
@@ -26,7 +27,8 @@ std::string failure(std::string& mine, const std::string& other, const std::stri
 
 std::string nowhere(std::string& mine, const std::string& other)
 {
-    return failure(mine, other, "vesk: the game cannot be kept: neither XDG_STATE_HOME nor HOME is set to a full path");
+    return failure(mine, other,
+                   _("vesk: the game cannot be kept: neither XDG_STATE_HOME nor HOME is set to a full path"));
 }
 
 // The levels reached as the file on disk, written.
@@ -48,7 +50,9 @@ std::string writelist(keeprec& k)
     const std::string text = Levellist::format(listed);
     const std::string why = Store::write(k.levelsfile, text.data(), text.size());
     if (!why.empty())
-        return failure(k.levelsfailed, k.savefailed, "vesk: levels reached " + k.levelsfile + ": " + why + "; they are not kept");
+        return failure(k.levelsfailed, k.savefailed,
+                       Tr::format(_("vesk: levels reached %s: %s; they are not kept"), k.levelsfile.c_str(),
+                                  why.c_str()));
     k.levelsfailed.clear();
     return "";
 }
@@ -61,7 +65,10 @@ std::string save(keeprec& k, const gamerec& g)
     if (k.savefile.empty()) return nowhere(k.savefailed, k.levelsfailed);
     const std::vector<unsigned char> bytes = Savegame::encode(g, k.dungeon);
     const std::string why = Store::write(k.savefile, bytes.data(), bytes.size());
-    if (!why.empty()) return failure(k.savefailed, k.levelsfailed, "vesk: save " + k.savefile + ": " + why + "; the game is not kept");
+    if (!why.empty())
+        return failure(
+            k.savefailed, k.levelsfailed,
+            Tr::format(_("vesk: save %s: %s; the game is not kept"), k.savefile.c_str(), why.c_str()));
     k.unsaved = false;
     k.savefailed.clear();
     return k.levelsfailed.empty() ? "" : writelist(k);  // a list that failed before, now it may go through
@@ -79,7 +86,9 @@ std::string reset(keeprec& k)
     if (k.off || k.savefile.empty()) return "";
     const std::string why = Store::remove(k.savefile);
     if (!why.empty())
-        return failure(k.savefailed, k.levelsfailed, "vesk: save " + k.savefile + ": " + why + "; the next start takes it up again");
+        return failure(k.savefailed, k.levelsfailed,
+                       Tr::format(_("vesk: save %s: %s; the next start takes it up again"),
+                                  k.savefile.c_str(), why.c_str()));
     k.savefailed.clear();
     return "";
 }

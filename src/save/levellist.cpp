@@ -3,6 +3,8 @@
 
 #include <algorithm>  // lower_bound
 
+#include "base/tr.h"
+
 namespace Levellist {
 
 namespace {
@@ -63,7 +65,7 @@ bool parse(const std::string& text, std::vector<int>& reached, std::string& prob
         ++no;
         const int l = levelnumber(line);
         if (l < 0) {
-            problem = "line " + std::to_string(no) + " is not a level";
+            problem = Tr::format(_("line %d is not a level"), no);
             return false;
         }
         add(got, l);
@@ -95,7 +97,8 @@ std::vector<std::string> titles(const std::string& text, int levels)
 std::string label(int level, const std::string& title)
 {
     const std::string n = std::to_string(level + 1);
-    return title.empty() ? "Level " + n : n + ". " + title;
+    // The title is the level author's and stays as written.
+    return title.empty() ? Tr::format(_("Level %s"), n.c_str()) : n + ". " + title;
 }
 
 }  // namespace Levellist

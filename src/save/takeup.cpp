@@ -8,6 +8,7 @@
 
 #include "base/regularfile.h"
 #include "base/store.h"
+#include "base/tr.h"
 #include "save/levellist.h"
 #include "save/savefile.h"
 #include "save/savegame.h"
@@ -49,11 +50,15 @@ std::string here()
 std::string aside(const keeprec& k, const std::string& what, const std::string& path, const std::string& why,
                   const std::string& then)
 {
-    if (k.elsewhere) return "vesk: " + what + " " + path + ": " + why + "; not used";
+    if (k.elsewhere)
+        return Tr::format(_("vesk: %s %s: %s; not used"), what.c_str(), path.c_str(), why.c_str());
     std::string problem;
     const std::string to = Store::setaside(path, problem);
-    if (to.empty()) return "vesk: " + what + " " + path + ": " + why + "; " + problem + ", and is not used";
-    return "vesk: " + what + " " + path + ": " + why + "; moved to " + to + ", " + then;
+    if (to.empty())
+        return Tr::format(_("vesk: %s %s: %s; %s, and is not used"), what.c_str(), path.c_str(), why.c_str(),
+                          problem.c_str());
+    return Tr::format(_("vesk: %s %s: %s; moved to %s, %s"), what.c_str(), path.c_str(), why.c_str(),
+                      to.c_str(), then.c_str());
 }
 
 }  // namespace
@@ -76,7 +81,8 @@ keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon,
             titles.assign(bytes.begin(), bytes.end());
             return std::string();
         });
-        if (!why.empty()) say("vesk: the dungeon's titles: " + why + "; its levels go by their numbers");
+        if (!why.empty())
+            say(Tr::format(_("vesk: the dungeon's titles: %s; its levels go by their numbers"), why.c_str()));
     }
     k.titles = Levellist::titles(titles, n);
     const std::string folder = Savefile::folder(xdgstatehome, home);
@@ -90,14 +96,16 @@ keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon,
         k.lock = Store::take(stem + ".lock", problem);
         if (problem == "held") {
             k.off = k.elsewhere = true;
-            say("vesk: another game on this dungeon is keeping it; this one plays without keeping anything");
+            say(_(
+                "vesk: another game on this dungeon is keeping it; this one plays without keeping anything"));
         }
     }
     if (!k.levelsfile.empty() && Store::present(k.levelsfile)) {
         std::vector<int> reached;
         const std::string why = readwhole(k.levelsfile, Levellist::maxbytes, [&](const std::vector<unsigned char>& bytes) {
             std::string problem;
-            if (!Levellist::parse(std::string(bytes.begin(), bytes.end()), reached, problem)) return "it cannot be read: " + problem;
+            if (!Levellist::parse(std::string(bytes.begin(), bytes.end()), reached, problem))
+                return Tr::format(_("it cannot be read: %s"), problem.c_str());
             return std::string();
         });
         if (why.empty()) {
@@ -105,7 +113,7 @@ keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon,
             for (int l : reached)
                 if (l < n) k.reached.push_back(l);
         } else {
-            say(aside(k, "levels reached", k.levelsfile, why, "the list starts again"));
+            say(aside(k, _("levels reached"), k.levelsfile, why, _("the list starts again")));
         }
     }
     Levellist::add(k.reached, 0);
@@ -123,12 +131,14 @@ bool takeup(keeprec& k, gamerec& g, bool use, const std::function<void(const std
         } catch (const Savegame::unreadable& e) {
             return std::string(e.what());
         }
-        if (s.dungeon != k.dungeon) return std::string("it was made for another dungeon, or another build of this one");
-        if (s.current >= static_cast<int>(g.levels.size())) return std::string("its level is not one of this dungeon's");
+        if (s.dungeon != k.dungeon)
+            return std::string(_("it was made for another dungeon, or another build of this one"));
+        if (s.current >= static_cast<int>(g.levels.size()))
+            return std::string(_("its level is not one of this dungeon's"));
         return std::string();
     });
     if (!why.empty()) {
-        say(aside(k, "save", k.savefile, why, "the game starts afresh"));
+        say(aside(k, _("save"), k.savefile, why, _("the game starts afresh")));
         return false;
     }
     if (!use) return false;  // a level was asked for: the save stays until this game replaces it

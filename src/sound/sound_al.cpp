@@ -12,6 +12,7 @@
 #include <cstdlib>  // atexit
 
 #include "base/quietstderr.h"
+#include "base/tr.h"
 #include "sound/hearing.h"
 #include "sound/soundfile.h"
 
@@ -81,6 +82,8 @@ void loadbuffers()
         }
         if (!problem.empty() && !st.warned[i]) {
             st.warned[i] = true;
+            // The problem is a reason worded by the file readers, in English: the line stays whole in
+            // English.
             std::fprintf(stderr, "vesk: sound file %s %s; that sound stays silent\n", path.c_str(), problem.c_str());
         }
     }
@@ -237,7 +240,8 @@ bool open()
     if (!st.context) {
         if (!st.nodevicewarned) {
             st.nodevicewarned = true;
-            std::fprintf(stderr, "vesk: no sound device could be opened; the game plays without sound\n");
+            std::fprintf(stderr, "%s\n",
+                         _("vesk: no sound device could be opened; the game plays without sound"));
             std::fflush(stderr);
         }
         return false;

@@ -1,6 +1,8 @@
 // bindings.cpp -- the action table and its "bind" lines, standard library only
 #include "ui/bindings.h"
 
+#include "base/tr.h"
+
 #include <cctype>
 
 namespace Bindings {
@@ -9,8 +11,8 @@ namespace {
 
 const char* const names[actions] = {"forward", "back", "left",  "right",
                                     "jump",    "fire", "pause", "fullscreen"};
-const char* const titles[actions] = {"Walk forward", "Walk back", "Step left", "Step right",
-                                     "Jump",         "Fire",      "Pause",     "Full screen"};
+const char* const titles[actions] = {N_("Walk forward"), N_("Walk back"), N_("Step left"), N_("Step right"),
+                                     N_("Jump"),         N_("Fire"),      N_("Pause"),     N_("Full screen")};
 
 // A line longer than this is not one we wrote.
 constexpr std::size_t maxinputs = 8;
@@ -80,7 +82,7 @@ kind kindof(const input& in) { return !in.pad.empty() ? padkind : in.mouse ? mou
 bool mousebutton(int button) { return button >= 1 && button <= 31 && (button < 4 || button > 7); }
 
 const char* name(action a) { return names[a]; }
-const char* title(action a) { return titles[a]; }
+const char* title(action a) { return _(titles[a]); }
 
 // Any mouse button but the wheel's fires, as it always has (X numbers the side
 // buttons 8 and 9). W, S, A, D are key codes 25, 39, 38, 40 (the same on evdev and the older
@@ -145,12 +147,13 @@ std::string text(const input& in)
 std::string parseline(const std::string& rest, table& t)
 {
     const std::vector<std::string> w = words(rest);
-    if (w.empty()) return "no action named";
+    if (w.empty()) return _("no action named");
     int a = 0;
     while (a < actions && w[0] != names[a]) ++a;
-    if (a == actions) return "no action \"" + w[0].substr(0, 32) + "\"";
-    if (w.size() == 1) return "no key for " + w[0] + " (\"none\" for none)";
-    if (w.size() > 1 + maxinputs) return "more than " + std::to_string(maxinputs) + " keys for " + w[0];
+    if (a == actions) return Tr::format(_("no action \"%s\""), w[0].substr(0, 32).c_str());
+    if (w.size() == 1) return Tr::format(_("no key for %s (\"none\" for none)"), w[0].c_str());
+    if (w.size() > 1 + maxinputs)
+        return Tr::format(_("more than %d keys for %s"), static_cast<int>(maxinputs), w[0].c_str());
     std::vector<input> ins;
     // A kind the line names nothing of keeps its defaults (keys excepted):
     // "mouse:none" and "pad:none" say none.
@@ -165,8 +168,9 @@ std::string parseline(const std::string& rest, table& t)
         input in;
         const std::string& bad = none ? w[1] : w[i];  // "none" with a key is not none
         if (none || !parseinput(w[i], in))
-            return "\"" + bad.substr(0, 32) +
-                   "\" is not a key (key:NAME or key:codeN), a mouse button (mouse:N) nor a pad's input (pad:NAME)";
+            return Tr::format(_("\"%s\" is not a key (key:NAME or key:codeN), a mouse button (mouse:N) nor a "
+                                "pad's input (pad:NAME)"),
+                              bad.substr(0, 32).c_str());
         named[kindof(in)] = true;
         bool seen = false;
         for (const input& o : ins) seen = seen || o == in;

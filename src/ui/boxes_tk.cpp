@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/tr.h"
 #include "ui/helptext.h"
 #include "ui/pads.h"
 #include "ui/tkapp.h"
@@ -28,7 +29,7 @@ int helpboxes = 0;  // names the next help box; boxes are never tracked
 const char* const outcomebox = R"tcl(
 option add *Dialog.msg.wrapLength 3i widgetDefault
 option add *Dialog.msg.font TkCaptionFont widgetDefault
-proc vesk::outcomebox {w title text} {
+proc vesk::outcomebox {w title text ok} {
     ::destroy $w
     ::toplevel $w -class Dialog
     ::wm title $w $title
@@ -43,7 +44,7 @@ proc vesk::outcomebox {w title text} {
     ::grid anchor $w.bot center
     ::label $w.msg -justify left -text $text
     ::pack $w.msg -in $w.top -side right -expand 1 -fill both -padx 3m -pady 3m
-    ::button $w.button0 -text OK -default normal -command {::set ::vesk::outcomeanswer 0}
+    ::button $w.button0 -text $ok -default normal -command {::set ::vesk::outcomeanswer 0}
     ::grid $w.button0 -in $w.bot -column 0 -row 0 -sticky ew -padx 10 -pady 4
     ::grid columnconfigure $w.bot 0
     ::set ::vesk::outcomereleased 0
@@ -89,8 +90,9 @@ void showoutcome(gameresult result)
         boxpoll = nullptr;
     };
     if (!replaying()) boxpoll = Tcl_CreateTimerHandler(20, pollbox, nullptr);
+    if (state().tracing) trace(("outcome " + m.title + ": " + m.message).c_str());
     try {
-        Tkapp::evalv({"vesk::outcomebox", ".outcome", m.title, m.message});
+        Tkapp::evalv({"vesk::outcomebox", ".outcome", m.title, m.message, _("OK")});
     } catch (const std::runtime_error&) {
         stoppolling();
         if (Tkapp::top()) throw;
@@ -108,8 +110,8 @@ void helpbox(const std::string& name, const std::string& text)
     Tkapp::evalv({"toplevel", box});
     Tkapp::evalv({"wm", "title", box, name});
     Tkapp::evalv({"message", box + ".text", "-text", text});
-    Tkapp::evalv(
-        {"button", box + ".close", "-text", "Close", "-default", "active", "-command", "::destroy " + box});
+    Tkapp::evalv({"button", box + ".close", "-text", _("Close"), "-default", "active", "-command",
+                  "::destroy " + box});
     Tkapp::evalv({"pack", box + ".text"});
     Tkapp::evalv({"pack", box + ".close", "-pady", "4"});
     for (const char* key : {"Return", "KP_Enter", "Escape"})

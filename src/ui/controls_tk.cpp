@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tr.h"
 #include "ui/bindings.h"
 #include "ui/keylabel.h"
 #include "ui/tkapp.h"
@@ -26,17 +27,21 @@ std::string pendingsym;
 // ("Mouse left/middle/right"), so fire's row fits.
 std::string keysof(const std::vector<Bindings::input>& ins)
 {
-    std::string out;
-    bool mouse = false;  // the last one shown was a mouse button
+    std::string out, buttons;  // buttons: the mouse buttons of the run being read
+    const auto endbuttons = [&] {
+        if (!buttons.empty()) out += (out.empty() ? "" : ", ") + Tr::format(_("Mouse %s"), buttons.c_str());
+        buttons.clear();
+    };
     for (const Bindings::input& in : ins) {
-        const std::string label = Keylabel::of(in);
-        if (mouse && in.mouse)
-            out += "/" + label.substr(label.find(' ') + 1);
-        else
-            out += (out.empty() ? "" : ", ") + label;
-        mouse = in.mouse != 0;
+        if (in.mouse) {
+            buttons += (buttons.empty() ? "" : "/") + Keylabel::mousename(in.mouse);
+            continue;
+        }
+        endbuttons();
+        out += (out.empty() ? "" : ", ") + Keylabel::of(in);
     }
-    return out.empty() ? "none" : out;
+    endbuttons();
+    return out.empty() ? _("none") : out;
 }
 
 std::string button(int a) { return rows + ".keys" + std::to_string(a); }
@@ -90,7 +95,8 @@ void choose(const std::string& how)
         // pad inputs; the other kinds stay.
         std::erase_if(t[a], [](const Bindings::input& in) { return Bindings::kindof(in) == Bindings::kindof(pending); });
         t[a].insert(t[a].begin(), pending);
-        status(Keylabel::of(pending) + " is " + Bindings::title(static_cast<Bindings::action>(a)));
+        status(Tr::format(_("%s is %s"), Keylabel::of(pending).c_str(),
+                          Bindings::title(static_cast<Bindings::action>(a))));
         changed(a);
     } else {
         status("");
@@ -111,18 +117,18 @@ void captured(const Bindings::input& in, const std::string& sym)
     pendingsym = sym;
     std::string others;
     for (Bindings::action o : Bindings::actionswith(state().settings.binds, in, sym))
-        if (o != capturing) others += std::string(others.empty() ? "" : " and ") + Bindings::title(o);
+        if (o != capturing) others += std::string(others.empty() ? "" : _(" and ")) + Bindings::title(o);
     if (others.empty()) {
         choose("both");
         return;
     }
-    status(Keylabel::of(pending) + " is also " + others);
+    status(Tr::format(_("%s is also %s"), Keylabel::of(pending).c_str(), others.c_str()));
     Tkapp::evalv({"frame", choice});
-    Tkapp::evalv({"button", choice + ".both", "-text", "Both", "-command", "vesk::controls choose both"});
+    Tkapp::evalv({"button", choice + ".both", "-text", _("Both"), "-command", "vesk::controls choose both"});
     Tkapp::evalv(
-        {"button", choice + ".move", "-text", "Move here", "-command", "vesk::controls choose move"});
+        {"button", choice + ".move", "-text", _("Move here"), "-command", "vesk::controls choose move"});
     Tkapp::evalv(
-        {"button", choice + ".cancel", "-text", "Cancel", "-command", "vesk::controls choose cancel"});
+        {"button", choice + ".cancel", "-text", _("Cancel"), "-command", "vesk::controls choose cancel"});
     Tkapp::evalv(
         {"pack", choice + ".both", choice + ".move", choice + ".cancel", "-side", "left", "-padx", "4"});
     for (const char* b : {".both", ".move", ".cancel"})
@@ -135,7 +141,7 @@ void captured(const Bindings::input& in, const std::string& sym)
 void capture(int a)
 {
     capturing = a;
-    Tkapp::evalv({button(a), "configure", "-text", "Press a key, a mouse button or a pad's (Escape: cancel)"});
+    Tkapp::evalv({button(a), "configure", "-text", _("Press a key, a mouse button or a pad's (Escape: cancel)")});
     status("");
     Tkapp::evalv({"focus", dialog + ".catcher"});
 }
@@ -144,7 +150,7 @@ void defaults()
 {
     state().settings.binds = Bindings::defaults();
     for (int a = 0; a < Bindings::actions; ++a) changed(a);
-    status("Defaults restored");
+    status(_("Defaults restored"));
 }
 
 // Keys that work anywhere in the dialog, on top of Tab: arrows between the
@@ -176,7 +182,7 @@ void controlsdialog()
     if (Tkapp::exists(dialog)) return;
     Tkapp::eval(dialogkeys);
     Tkapp::evalv({"toplevel", dialog});
-    Tkapp::evalv({"wm", "title", dialog, "Controls"});
+    Tkapp::evalv({"wm", "title", dialog, _("Controls")});
     Tkapp::evalv({"frame", rows});
     for (int a = 0; a < Bindings::actions; ++a) {
         const std::string n = std::to_string(a);
@@ -188,8 +194,8 @@ void controlsdialog()
     Tkapp::evalv({"label", dialog + ".status", "-text", ""});
     Tkapp::evalv({"frame", dialog + ".bot"});
     Tkapp::evalv(
-        {"button", dialog + ".bot.defaults", "-text", "Defaults", "-command", "vesk::controls defaults"});
-    Tkapp::evalv({"button", dialog + ".bot.close", "-text", "Close", "-command", "vesk::controls close"});
+        {"button", dialog + ".bot.defaults", "-text", _("Defaults"), "-command", "vesk::controls defaults"});
+    Tkapp::evalv({"button", dialog + ".bot.close", "-text", _("Close"), "-command", "vesk::controls close"});
     Tkapp::evalv({"pack", dialog + ".bot.defaults", dialog + ".bot.close", "-side", "left", "-padx", "8"});
     // Takes the keys while one is being chosen, so none of them works a button.
     Tkapp::evalv({"frame", dialog + ".catcher", "-width", "1", "-height", "1", "-takefocus", "0"});

@@ -7,10 +7,10 @@
 
 namespace Ui {
 
-extern const std::string abouttext;
-extern const std::string backgroundtext;
-extern const std::string controlstext;
-extern const std::string controlsadded;  // a paragraph shown after controlstext
+extern const char* const abouttext;  // each marked for translation: shown through _()
+extern const char* const backgroundtext;
+extern const char* const controlstext;
+extern const char* const controlsadded;  // a paragraph shown after controlstext
 
 // The title and message of the box shown when a frame's result interrupts
 // play; both empty for gameresult::playing.

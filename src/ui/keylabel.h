@@ -12,6 +12,9 @@ namespace Keylabel {
 // symbol shows its symbol ("Up", "Space"). "code N" when the layout gives
 // the key nothing.
 std::string of(const Bindings::input& in);
+// A mouse button's part of its label: "left", "middle", "right", "back",
+// "forward", else its number ("Mouse left" is of's whole label).
+std::string mousename(int button);
 
 // Whether the server knows a key symbol by that name (in any case).
 bool known(const std::string& sym);

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "base/tr.h"
 #include "ui/keylabel.h"
 #include "ui/tkapp.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 std::string shown(std::string s)
 {
-    if (s == "space") return "Space";
+    if (s == "space") return _("Space");
     if (s.size() == 1) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     return s;
 }
@@ -42,16 +43,20 @@ bool known(const std::string& sym)
     return false;
 }
 
+std::string mousename(int button)
+{
+    static const char* const named[10] = {"", N_("left"), N_("middle"), N_("right"), "", "", "", "", N_("back"),
+                                          N_("forward")};
+    return button > 0 && button < 10 && *named[button] ? _(named[button]) : std::to_string(button);
+}
+
 std::string of(const Bindings::input& in)
 {
-    if (!in.pad.empty()) return "Pad " + in.pad;
-    if (in.mouse) {
-        static const char* const named[10] = {"", "left", "middle", "right", "", "", "", "", "back", "forward"};
-        return "Mouse " + (in.mouse < 10 && *named[in.mouse] ? std::string(named[in.mouse]) : std::to_string(in.mouse));
-    }
+    if (!in.pad.empty()) return Tr::format(_("Pad %s"), in.pad.c_str());
+    if (in.mouse) return Tr::format(_("Mouse %s"), mousename(in.mouse).c_str());
     if (!in.code) return shown(in.sym);
     const std::string s = symbol(in.code);
-    return s.empty() ? "code " + std::to_string(in.code) : shown(s);
+    return s.empty() ? Tr::format(_("code %d"), in.code) : shown(s);
 }
 
 }  // namespace Keylabel

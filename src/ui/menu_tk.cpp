@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tr.h"
 #include "player/vesk.h"
 #include "sound/sound.h"
 #include "ui/bindings.h"
@@ -22,8 +23,8 @@ namespace Ui {
 
 namespace {
 
-const char* const gametitle = "Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)";
-const char* const pausedtitle = "Spaceman Vesk in Escape from Droon (paused)";
+const char* const gametitle = N_("Spaceman Vesk in Escape from Droon (press Escape for pause and game menu)");
+const char* const pausedtitle = N_("Spaceman Vesk in Escape from Droon (paused)");
 const char* const menubarpath = ".menubar";  // made by makemenu
 
 // The game's directions, numbered as Demo::direction (and Bindings::action);
@@ -76,7 +77,7 @@ void startfun(const std::string& menubar)
         },
         anybutton);
     st.started = true;
-    Tkapp::evalv({"wm", "title", ".", gametitle});
+    Tkapp::evalv({"wm", "title", ".", _(gametitle)});
     // The paused time must not count as elapsed time in the next frame.
     Game::resumeplaying(*st.game);
     record({Demo::eventrec::resume});
@@ -237,8 +238,8 @@ void addcascade(const std::string& menu, const std::string& label, const std::st
     Tkapp::evalv({menu, "add", "cascade", "-label", label, "-menu", menu + "." + name});
 }
 
-const char* const speedlabels[5] = {"Half", "Slower", "Normal", "Faster", "Double"};
-const char* const brightnesslabels[Settings::brightnesses] = {"Normal", "Brighter", "Brightest"};
+const char* const speedlabels[5] = {N_("Half"), N_("Slower"), N_("Normal"), N_("Faster"), N_("Double")};
+const char* const brightnesslabels[Settings::brightnesses] = {N_("Normal"), N_("Brighter"), N_("Brightest")};
 const char* const volumelabels[4] = {"25%", "50%", "75%", "100%"};
 
 const char* onoff(bool on) { return on ? "On" : "Off"; }
@@ -360,10 +361,10 @@ std::string unknownkeys(Bindings::table& binds, const std::string& file)
     for (int a = 0; a < Bindings::actions; ++a)
         for (const Bindings::input& in : binds[a])
             if (!in.code && Bindings::kindof(in) == Bindings::keykind && !Keylabel::known(in.sym)) {
-                const std::string why = "vesk: settings file " + file + ": bind " +
-                                        Bindings::name(static_cast<Bindings::action>(a)) +
-                                        ": no key is named \"" + in.sym +
-                                        "\"; the defaults stand for what could not be used";
+                const std::string why = Tr::format(
+                    _("vesk: settings file %s: bind %s: no key is named \"%s\"; the defaults "
+                      "stand for what could not be used"),
+                    file.c_str(), Bindings::name(static_cast<Bindings::action>(a)), in.sym.c_str());
                 binds[a] = Bindings::defaults()[a];  // in goes with it
                 return why;
             }
@@ -481,9 +482,9 @@ void makecommands()
     Tkapp::command("vesk::help", [](int objc, Tcl_Obj* const objv[]) {
         if (objc != 2) return;
         std::string name = Tcl_GetString(objv[1]);
-        if (name == "About") helpbox(name, abouttext);
-        if (name == "Background") helpbox(name, backgroundtext);
-        if (name == "Controls") helpbox(name, controlstext + controlsadded);
+        if (name == "About") helpbox(_("About"), _(abouttext));
+        if (name == "Background") helpbox(_("Background"), _(backgroundtext));
+        if (name == "Controls") helpbox(_("Controls"), std::string(_(controlstext)) + _(controlsadded));
     });
     Tkapp::eval("bind . <FocusOut> {vesk::focusout %W %m %d}");
     Tkapp::command("vesk::controlsdialog", [](int, Tcl_Obj* const*) { controlsdialog(); });
@@ -495,7 +496,7 @@ void makemenu(bool first)
     uistate& st = state();
     // A game taken up from the save is a paused game: it says so, and resumes.
     const bool resume = !first || st.inprogress;
-    if (first && resume) Tkapp::evalv({"wm", "title", ".", pausedtitle});
+    if (first && resume) Tkapp::evalv({"wm", "title", ".", _(pausedtitle)});
     if (!first) {
         st.paused = true;
         Mouse::game_mode_off();
@@ -504,7 +505,7 @@ void makemenu(bool first)
         // Paused, no caption shows; Resume brings back the guards' with the next tick.
         Captions::pause(st.captions);
         if (st.settings.captions) draw();
-        Tkapp::evalv({"wm", "title", ".", pausedtitle});
+        Tkapp::evalv({"wm", "title", ".", _(pausedtitle)});
         trace("pause");
         savegame();
     }
@@ -512,52 +513,62 @@ void makemenu(bool first)
     if (Tkapp::exists(menubar)) Tkapp::evalv({"destroy", menubar});
     Tkapp::evalv({"frame", menubar, "-borderwidth", "2", "-relief", "raised"});
 
-    addmenu(menubar, "game", "Game");
+    addmenu(menubar, "game", _("Game"));
     const std::string game = menubar + ".game.menu";
-    addcommand(game, resume ? "Resume" : "Start", "vesk::start " + menubar);
-    addcommand(game, "Reset", "vesk::reset");
-    addcommand(game, "Quit", "vesk::quit");
+    addcommand(game, resume ? _("Resume") : _("Start"), "vesk::start " + menubar);
+    addcommand(game, _("Reset"), "vesk::reset");
+    addcommand(game, _("Quit"), "vesk::quit");
     addlevelsmenu(game);
 
-    addmenu(menubar, "options", "Options");
+    addmenu(menubar, "options", _("Options"));
     const std::string options = menubar + ".options.menu";
-    addcheck(options, "Lighting", "lightingvar", "lighting");
-    addcheck(options, "Textures", "texturesvar", "textures");
-    addcheck(options, "Stereo", "stereovar", "stereo");
+    addcheck(options, _("Lighting"), "lightingvar", "lighting");
+    addcheck(options, _("Textures"), "texturesvar", "textures");
+    addcheck(options, _("Stereo"), "stereovar", "stereo");
     Tkapp::evalv({options, "add", "separator"});
-    addcheck(options, "Invert mouse", "invertmousevar", "invertmouse");
-    addcascade(options, "Mouse speed", "speed");
+    addcheck(options, _("Invert mouse"), "invertmousevar", "invertmouse");
+    addcascade(options, _("Mouse speed"), "speed");
     for (int i = 0; i < 5; ++i)
-        addradio(options + ".speed", speedlabels[i], "mousespeedvar", i, "mousespeed");
-    addcascade(options, "Brightness", "brightness");
+        addradio(options + ".speed", _(speedlabels[i]), "mousespeedvar", i, "mousespeed");
+    addcascade(options, _("Brightness"), "brightness");
     for (int i = 0; i < Settings::brightnesses; ++i)
-        addradio(options + ".brightness", brightnesslabels[i], "brightnessvar", i, "brightness");
-    addcheck(options, "Full screen", "fullscreenvar", "fullscreen");
+        addradio(options + ".brightness", _(brightnesslabels[i]), "brightnessvar", i, "brightness");
+    addcheck(options, _("Full screen"), "fullscreenvar", "fullscreen");
     Tkapp::evalv({options, "entryconfigure", "last", "-accelerator", "F11"});
-    addcheck(options, "Steady pace", "steadypacevar", "steadypace");
+    addcheck(options, _("Steady pace"), "steadypacevar", "steadypace");
     Tkapp::evalv({options, "add", "separator"});
-    addcheck(options, "Sound", "soundvar", "sound");
-    addcascade(options, "Volume", "volume");
+    addcheck(options, _("Sound"), "soundvar", "sound");
+    addcascade(options, _("Volume"), "volume");
     for (int i = 0; i < 4; ++i)
         addradio(options + ".volume", volumelabels[i], "volumevar", 25 * (i + 1), "volume");
-    addcheck(options, "Captions", "captionsvar", "captions");
-    addcommand(options, "Controls...", "vesk::controlsdialog");
-    addcheck(options, "Invert pad look", "invertpadvar", "invertpad");
-    addcascade(options, "Pad look speed", "padspeed");
-    for (int i = 0; i < 5; ++i) addradio(options + ".padspeed", speedlabels[i], "padspeedvar", i, "padspeed");
+    addcheck(options, _("Captions"), "captionsvar", "captions");
+    addcommand(options, _("Controls..."), "vesk::controlsdialog");
+    addcheck(options, _("Invert pad look"), "invertpadvar", "invertpad");
+    addcascade(options, _("Pad look speed"), "padspeed");
+    for (int i = 0; i < 5; ++i)
+        addradio(options + ".padspeed", _(speedlabels[i]), "padspeedvar", i, "padspeed");
     traceentries(options);
 
-    addmenu(menubar, "help", "Help");
+    addmenu(menubar, "help", _("Help"));
     const std::string help = menubar + ".help.menu";
-    addcommand(help, "About...", "vesk::help About");
-    addcommand(help, "Background...", "vesk::help Background");
-    addcommand(help, "Controls...", "vesk::help Controls");
+    addcommand(help, _("About..."), "vesk::help About");
+    addcommand(help, _("Background..."), "vesk::help Background");
+    addcommand(help, _("Controls..."), "vesk::help Controls");
 
     Tkapp::evalv({"pack", menubar + ".game", menubar + ".options", menubar + ".help", "-side", "left"});
+    if (st.tracing) {
+        // "menubar Game|Options|Help|Start", as Tk holds the buttons' and the first entry's words.
+        Tkapp::evalv({"apply", R"tcl({b g} {
+            set ::vesk::traced [join [list [$b.game cget -text] [$b.options cget -text] [$b.help cget -text] \
+                [$g entrycget 0 -label]] |]
+        })tcl",
+                      menubar, game});
+        trace(("menubar " + Tkapp::getvar("::vesk::traced")).c_str());
+    }
     // The first minute's hint, in the bar over the view until the first game starts.
     if (!st.started) {
         Tkapp::evalv({"label", menubar + ".hint", "-text",
-                      resume ? "Press Return to resume" : "Press Return to start"});
+                      resume ? _("Press Return to resume") : _("Press Return to start")});
         Tkapp::evalv({"pack", menubar + ".hint", "-side", "right", "-padx", "8"});
     }
     Tkapp::evalv({"place", menubar, "-x", "0", "-y", "0", "-relwidth", "1.0", "-height", "32"});

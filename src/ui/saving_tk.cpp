@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/tr.h"
 #include "save/keep.h"
 #include "save/levellist.h"
 #include "ui/tkapp.h"
@@ -53,7 +54,7 @@ void readquit(ClientData, int)
 int onxlost(Display*)
 {
     savegame();
-    say("vesk: the connection to the display was lost");
+    say(_("vesk: the connection to the display was lost"));
     std::_Exit(1);
 }
 
@@ -73,7 +74,7 @@ void addlevelsmenu(const std::string& gamemenu)
     const std::string levels = gamemenu + ".levels";
     Tkapp::evalv({gamemenu, "add", "separator"});
     Tkapp::evalv({"menu", levels, "-tearoff", "0"});
-    Tkapp::evalv({gamemenu, "add", "cascade", "-label", "Levels", "-menu", levels});
+    Tkapp::evalv({gamemenu, "add", "cascade", "-label", _("Levels"), "-menu", levels});
     for (int l : k.reached) {
         const std::string title = l < static_cast<int>(k.titles.size()) ? k.titles[static_cast<std::size_t>(l)] : "";
         Tkapp::evalv({levels, "add", "command", "-label", Levellist::label(l, title), "-command",

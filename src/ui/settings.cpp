@@ -10,6 +10,7 @@
 #include "base/onoff.h"
 #include "base/regularfile.h"
 #include "base/store.h"
+#include "base/tr.h"
 #include "player/vesk.h"  // speedindex, speednames
 
 namespace fs = std::filesystem;
@@ -82,12 +83,13 @@ bool apply(settingsrec& s, const std::string& name, const std::string& value)
 
 std::string warning(const std::string& path, const std::string& why)
 {
-    return "vesk: settings file " + path + ": " + why + "; the defaults stand for what could not be used";
+    return Tr::format(_("vesk: settings file %s: %s; the defaults stand for what could not be used"),
+                      path.c_str(), why.c_str());
 }
 
 std::string writewarning(const std::string& path, const std::string& why)
 {
-    return "vesk: settings file " + path + ": " + why + "; changes are not kept";
+    return Tr::format(_("vesk: settings file %s: %s; changes are not kept"), path.c_str(), why.c_str());
 }
 
 // Printable for the warning line: junk from the file must not reach the terminal raw.
@@ -149,10 +151,12 @@ readresult parse(const std::string& text, const std::string& path)
         const std::string value = sp == std::string::npos ? "" : line.substr(sp + 1);
         const std::string why = name == "bind" ? Bindings::parseline(value, r.settings.binds)
                                 : apply(r.settings, name, value) ? ""
-                                                                 : "is not a setting";
+                                                                 : _("is not a setting");
         if (!why.empty() && problem.empty())
-            problem = "line " + std::to_string(lineno) + " \"" + shown(line) + "\" " +
-                      (name == "bind" ? "cannot be used: " + shown(why, 120) : why);
+            problem = Tr::format(
+                _("line %d \"%s\" %s"), lineno, shown(line).c_str(),
+                (name == "bind" ? Tr::format(_("cannot be used: %s"), shown(why, 120).c_str()) : why)
+                    .c_str());
     }
     if (!problem.empty()) r.warning = warning(path, problem);
     return r;
@@ -199,7 +203,7 @@ std::string format(const settingsrec& s)
 
 std::string write(const std::string& path, const settingsrec& s)
 {
-    if (path.empty()) return "vesk: settings cannot be kept: neither XDG_CONFIG_HOME nor HOME is set";
+    if (path.empty()) return _("vesk: settings cannot be kept: neither XDG_CONFIG_HOME nor HOME is set");
     const std::string text = format(s);
     const std::string why = Store::write(path, text.data(), text.size());
     return why.empty() ? "" : writewarning(path, why);

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/tr.h"
+
 namespace Tkapp {
 
 namespace {
@@ -39,16 +41,16 @@ void open(const char* argv0)
     Tcl_FindExecutable(argv0);
     theinterp = Tcl_CreateInterp();
     if (Tcl_Init(theinterp) != TCL_OK)
-        cannotstart(std::string("cannot start Tcl: ") + Tcl_GetStringResult(theinterp));
+        cannotstart(Tr::format(_("cannot start Tcl: %s"), Tcl_GetStringResult(theinterp)));
     // Tk's own failure message is long and differs by cause; say plainly what
     // is missing, naming the display tried.
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) cannotstart("cannot open X display (DISPLAY not set)");
+    if (!name || !*name) cannotstart(_("cannot open X display (DISPLAY not set)"));
     Display* probe = XOpenDisplay(name);
-    if (!probe) cannotstart(std::string("cannot open X display '") + name + "'");
+    if (!probe) cannotstart(Tr::format(_("cannot open X display '%s'"), name));
     XCloseDisplay(probe);
     if (Tk_Init(theinterp) != TCL_OK)
-        cannotstart(std::string("cannot start Tk: ") + Tcl_GetStringResult(theinterp));
+        cannotstart(Tr::format(_("cannot start Tk: %s"), Tcl_GetStringResult(theinterp)));
     // vesk::nothing is what a binding that must exist but do nothing runs.
     check(Tcl_Eval(theinterp, "namespace eval vesk { proc nothing args {} }"));
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/tr.h"
 #include "main/game_gl.h"
 #include "main/startup.h"
 #include "sound/captions_gl.h"
@@ -180,7 +181,7 @@ void init(const char* argv0)
     Windowplace::keep();
     const char* t = std::getenv("VESK_TRACE");
     state().tracing = t && !std::strcmp(t, "1");
-    Tkapp::evalv({"wm", "title", ".", "Spaceman Vesk in Escape from Droon"});
+    Tkapp::evalv({"wm", "title", ".", _("Spaceman Vesk in Escape from Droon")});
     Tkapp::eval("wm aspect . 4 3 4 3");
     Identity::name();
     Tkapp::eval("set ::lightingvar On; set ::texturesvar On; set ::stereovar Off");

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # test_package.sh -- the Debian package: built by `make deb`'s script, clean for lintian and
-# appstreamcli, its contents, installed with dpkg -i, the installed game started, removed with
-# dpkg -r leaving nothing behind. Builds and lints as anyone; skips (77) before the install when
-# not run as root, or when a package named vesk is already installed, which it will not touch.
+# appstreamcli, its contents (the catalogues too), installed with dpkg -i, the installed game started
+# (and speaking French from the installed catalogues), removed with dpkg -r leaving nothing behind.
+# Builds and lints as anyone; skips (77) before the install when not run as root, or when a package
+# named vesk is already installed, which it will not touch.
 set -uo pipefail
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
@@ -40,6 +41,9 @@ for f in /usr/games/vesk /usr/games/vesk-game /usr/share/applications/"$id".desk
     ui_check "holds $f" has "$f"
 done
 ui_check "one metainfo file ($metainfo)" test "$(echo "$metainfo" | wc -l)" = 1 -a -n "$id"
+for lang in $(grep -v '^#' "$UI_SRC/po/LINGUAS"); do
+    ui_check "holds the $lang catalogue" has /usr/share/locale/$lang/LC_MESSAGES/vesk.mo
+done
 ui_check "the dungeon: $levels levels, as data/levels has" \
     test "$(grep -c '^/usr/share/games/vesk/level[0-9]*$' "$UI_TMP/contents")" -eq "$levels"
 ui_check "the dungeon: the 22 images" test "$(grep -c '^/usr/share/games/vesk/Data/.*\.ppm$' "$UI_TMP/contents")" -eq 22
@@ -89,6 +93,10 @@ ui_check "dpkg says it is installed" test "$(dpkg-query -W -f='${db:Status-Statu
 dpkg -L "$pkg" >"$UI_TMP/listed"
 ui_check "dpkg -L lists the launcher and the dungeon" \
     sh -c "grep -qx /usr/games/vesk-game '$UI_TMP/listed' && grep -qx /usr/share/games/vesk/level0 '$UI_TMP/listed'"
+ui_check "the installed game finds its catalogues: French with LANGUAGE=fr" \
+    sh -c "LANGUAGE=fr /usr/games/vesk --nosuch 2>&1 | grep -qx 'vesk: option inconnue --nosuch (vesk --help liste les options)'"
+ui_check "the installed desktop entry carries its French name" \
+    grep -qx 'Name\[fr\]=Spaceman Vesk dans Évasion de Droon' /usr/share/applications/"$id".desktop
 
 ui_start_xvfb
 if UI_VESK=/usr/games/vesk-game ui_start_game; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# test_install.sh -- make install DESTDIR=...: the files, the desktop entry and metainfo, the launcher, a game started from it
+# test_install.sh -- make install DESTDIR=...: the files, the desktop entry and metainfo, the launcher (in
+# French too, from the catalogues installed beside it), a game started from it
 set -uo pipefail
 . "$2/tests/ui/lib.sh"
 ui_init "$@"
@@ -39,6 +40,10 @@ help=$("$usr/bin/vesk-game" --help) && status=0 || status=$?
 ui_check "launcher --help exits 0" test "$status" -eq 0
 ui_check "launcher --help shows the usage" grep -q '^Usage: vesk-game \[--record FILE | --replay FILE | --timedemo FILE\] \[DUNGEON\] \[--level N\]' <<<"$help"
 ui_check "launcher --help says where the game is kept" grep -q 'XDG_STATE_HOME/vesk/' <<<"$help"
+# The launcher's own words from the catalogues under its prefix, found from where it lies.
+ui_check "launcher in French: its help and its messages" eval \
+    '[ "$(LANGUAGE=fr "$usr/bin/vesk-game" --help | head -n 1)" = "Usage : vesk-game [--record FICHIER | --replay FICHIER | --timedemo FICHIER] [DONJON] [--level N]" ] &&
+     [ "$(LANGUAGE=fr "$usr/bin/vesk-game" --bogus 2>&1)" = "vesk-game : option inconnue --bogus (vesk-game --help liste les options)" ]'
 version=$("$usr/bin/vesk-game" --version)
 ui_check "launcher --version ($version)" grep -Eqx 'vesk-game [0-9]+\.[0-9]+\.[0-9]+' <<<"$version"
 

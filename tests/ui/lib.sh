@@ -23,6 +23,8 @@
 #                       and dropped, nothing said on stderr whatever the machine has)
 #   XDG_STATE_HOME      exported as UI_TMP/state: the game keeps its save there, never in
 #                       the user's own ~/.local/state
+#   LANG                exported as C.UTF-8, LANGUAGE, LC_ALL and LC_MESSAGES unset: the
+#                       game speaks its own words whatever the machine's language
 #   UI_SHOTS            the screenshot dir of this script
 #   UI_DUNGEON          the fixture dungeon (after ui_fixture_dungeon)
 #   UI_GAME_PID UI_WIN  the game's pid and its main window id (after ui_start_game)
@@ -123,6 +125,9 @@ ui_init()
         exit 1
     fi
     UI_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vesk-ui.XXXXXX")
+    # The game's own words whatever language the machine speaks (test_language.sh sets its own).
+    unset LANGUAGE LC_ALL LC_MESSAGES
+    export LANG=C.UTF-8
     export XDG_CONFIG_HOME="$UI_TMP/config"
     # Sound through OpenAL Soft's null driver, which mixes and drops the result: the
     # same on a machine with a sound card or none (test_sound.sh records instead).

@@ -14,17 +14,21 @@
 
 #include "base/store.h"
 #include "main/game.h"
+#include "save/records.h"
 
 // Where this run keeps its game, and what it knows of it.
 struct keeprec {
     std::string savefile;             // empty when there is no state folder
     std::string levelsfile;           // the levels reached, beside it
+    std::string recordsfile;          // the best times, beside it (save/records.h)
+    recordsrec records;               // as on disk
     std::string dungeon;              // Digest::dungeon of the dungeon played
     std::vector<int> reached;         // levels reached in this dungeon, ascending, 0 first
     std::vector<std::string> titles;  // one per level, "" where the dungeon names none
     bool unsaved = false;             // the game differs from the save on disk
     std::string savefailed;           // the save's last write or removal failed: the line said
     std::string levelsfailed;         // the same for the levels reached
+    std::string recordsfailed;        // the same for the records and their runs
     bool takenup = false;             // the game was taken up from the save at start
     bool off = false;                 // a demo's own game, or a second game on the dungeon: nothing is kept
     bool elsewhere = false;           // another game on this dungeon keeps it: its files are left alone

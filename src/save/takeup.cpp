@@ -8,6 +8,7 @@
 
 #include "base/regularfile.h"
 #include "base/store.h"
+#include "save/bests.h"
 #include "save/levellist.h"
 #include "save/savefile.h"
 #include "save/savegame.h"
@@ -84,6 +85,7 @@ keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon,
         const std::string stem = folder + "/" + Savefile::stem(here());
         k.savefile = stem + ".save";
         k.levelsfile = stem + ".levels";
+        k.recordsfile = stem + ".records";
         // One game keeps a dungeon at a time; a second one on it would write
         // over what the first keeps. It plays, and keeps nothing.
         std::string problem;
@@ -109,6 +111,7 @@ keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon,
         }
     }
     Levellist::add(k.reached, 0);
+    if (const std::string said = Bests::load(k, n); !said.empty()) say(said);
     return k;
 }
 

@@ -7,6 +7,7 @@
 
 #include "player/vesk.h"
 #include "sound/sound.h"
+#include "ui/bests.h"
 #include "ui/bindings.h"
 #include "ui/helptext.h"
 #include "ui/keylabel.h"
@@ -97,6 +98,10 @@ void escape(bool press, unsigned long time)
         return;
     }
     if (time == escapereleased) return;
+    if (watching()) {
+        stopwatching();
+        return;
+    }
     uistate& st = state();
     if (!st.paused)
         makemenu(false);
@@ -298,6 +303,9 @@ void setoption(const std::string& name)
     } else if (name == "sound") {
         s.sound = on;
         usesound();
+    } else if (name == "timer") {
+        s.timer = on;
+        draw();
     } else if (name == "captions") {
         s.captions = on;
         Captions::pause(st.captions);  // on, they start with the next tick of play
@@ -384,6 +392,7 @@ void loadsettings()
     Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
     Tkapp::evalv({"set", "::volumevar", std::to_string(s.volume)});
     Tkapp::evalv({"set", "::captionsvar", onoff(s.captions)});
+    Tkapp::evalv({"set", "::timervar", onoff(s.timer)});
     Windowkeep::restore(s.window);
     if (s.fullscreen) applyfullscreen(false);
     Windowkeep::follow(windowchanged);
@@ -514,6 +523,8 @@ void makemenu(bool first)
     addcheck(options, "Invert pad look", "invertpadvar", "invertpad");
     addcascade(options, "Pad look speed", "padspeed");
     for (int i = 0; i < 5; ++i) addradio(options + ".padspeed", speedlabels[i], "padspeedvar", i, "padspeed");
+    // Last, so that the entries before keep their places.
+    addcheck(options, "Show timer", "timervar", "timer");
     traceentries(options);
 
     addmenu(menubar, "help", "Help");

@@ -44,8 +44,8 @@ std::string withbest(const std::string& label, std::int64_t best)
 
 std::string statsline(const statsrec& s)
 {
-    return format("Shots %d, of which %d swung matter out; caught %d, bribes %d, charges %d", s.fired, s.swung,
-                  s.caught, s.bribes, s.charges);
+    return format("Shots %d, of which %d swung matter out; caught %d, bribes %d, charges %d", s.fired,
+                  s.swung, s.caught, s.bribes, s.charges);
 }
 
 }  // namespace Times

@@ -62,7 +62,8 @@ std::string writerecords(keeprec& k)
         k.recordsfailed.clear();
         return "";
     }
-    const std::string line = "vesk: records " + k.recordsfile + ": " + why + "; the best times are not kept\n";
+    const std::string line =
+        "vesk: records " + k.recordsfile + ": " + why + "; the best times are not kept\n";
     if (line == k.recordsfailed) return "";
     k.recordsfailed = line;
     return line;
@@ -108,7 +109,8 @@ std::string refuted(keeprec& k, int level, const std::string& why)
     if (Store::present(file))
         said = aside(k, "best run", file, why, "level " + std::to_string(level + 1) + " has no best time");
     else
-        said = "vesk: best run " + file + ": " + why + "; level " + std::to_string(level + 1) + " has no best time\n";
+        said = "vesk: best run " + file + ": " + why + "; level " + std::to_string(level + 1) +
+               " has no best time\n";
     b = {};
     if (!k.elsewhere && !k.off) said += writerecords(k);
     return said;
@@ -116,7 +118,8 @@ std::string refuted(keeprec& k, int level, const std::string& why)
 
 }  // namespace
 
-std::string offer(keeprec& k, int level, const statsrec& s, const std::string& run, std::int64_t game, bool& newbest)
+std::string offer(keeprec& k, int level, const statsrec& s, const std::string& run, std::int64_t game,
+                  bool& newbest)
 {
     newbest = Records::beats(k.records, level, s);
     const bool gamebest = game > 0 && (k.records.game == 0 || game < k.records.game);
@@ -127,9 +130,11 @@ std::string offer(keeprec& k, int level, const statsrec& s, const std::string& r
         char slot = '-';
         if (!run.empty()) {
             slot = b.run == 'a' ? 'b' : 'a';
-            const std::string why = Store::write(Records::runfile(k.recordsfile, level, slot), run.data(), run.size());
+            const std::string why =
+                Store::write(Records::runfile(k.recordsfile, level, slot), run.data(), run.size());
             if (!why.empty()) {
-                said += "vesk: best run " + Records::runfile(k.recordsfile, level, slot) + ": " + why + "; not kept\n";
+                said += "vesk: best run " + Records::runfile(k.recordsfile, level, slot) + ": " + why +
+                        "; not kept\n";
                 slot = '-';
             }
         }

@@ -1,4 +1,4 @@
-// bests.h -- keeping the best times and best runs: read at start, a new best written, a run that fails set aside
+// bests.h -- the best times and runs kept: read at start, a new best written, a failing run set aside
 //
 // Every function returns the lines to print on standard error ("" for none).
 #pragma once
@@ -22,7 +22,8 @@ std::string load(keeprec& k, int levels);
 // of the level's play from its start, "" when there is none) goes into the free
 // slot, then the records naming it; a whole game of `game` steps (-1 none) is
 // offered the same way. Says whether the level's time was a new best.
-std::string offer(keeprec& k, int level, const statsrec& s, const std::string& run, std::int64_t game, bool& newbest);
+std::string offer(keeprec& k, int level, const statsrec& s, const std::string& run, std::int64_t game,
+                  bool& newbest);
 // The kept run of a level played otherwise than its record says: set aside,
 // and its best goes with it.
 std::string refute(keeprec& k, int level, const std::string& why);

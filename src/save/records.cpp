@@ -46,9 +46,9 @@ std::string format(const recordsrec& r, const std::string& dungeon)
         const bestrec& b = r.levels[l];
         const statsrec& s = b.stats;
         if (s.steps <= 0) continue;
-        t += "level " + std::to_string(l) + " " + b.run + " " + std::to_string(s.steps) + " " + std::to_string(s.fired) +
-             " " + std::to_string(s.swung) + " " + std::to_string(s.caught) + " " + std::to_string(s.bribes) + " " +
-             std::to_string(s.charges) + "\n";
+        t += "level " + std::to_string(l) + " " + b.run + " " + std::to_string(s.steps) + " " +
+             std::to_string(s.fired) + " " + std::to_string(s.swung) + " " + std::to_string(s.caught) + " " +
+             std::to_string(s.bribes) + " " + std::to_string(s.charges) + "\n";
     }
     t += "game " + std::to_string(r.game) + "\n";
     t += "check " + Digest::hex(Digest::bytes(t.data(), t.size())) + "\n";
@@ -68,7 +68,8 @@ std::string parse(const std::string& text, int levels, const std::string& dungeo
     }
     if (lines[0] != firstline) return std::string("it is not a records file of this version");
     const std::vector<std::string> check = words(lines.back());
-    if (lines.size() < 4 || check.size() != 2 || check[0] != "check") return "it is cut short (no check line at its end)";
+    if (lines.size() < 4 || check.size() != 2 || check[0] != "check")
+        return "it is cut short (no check line at its end)";
     if (check[1] != Digest::hex(Digest::bytes(text.data(), text.size() - lines.back().size() - 1)))
         return "it is damaged (its check does not match its contents)";
     const std::vector<std::string> d = words(lines[1]);
@@ -80,7 +81,8 @@ std::string parse(const std::string& text, int levels, const std::string& dungeo
         const std::vector<std::string> w = words(lines[i]);
         const std::string where = "line " + std::to_string(i + 1) + " ";
         std::uint64_t n = 0;
-        if (w.size() != 9 || w[0] != "level" || !whole(w[1], 0, 1000000, n)) return where + "is not a level's best";
+        if (w.size() != 9 || w[0] != "level" || !whole(w[1], 0, 1000000, n))
+            return where + "is not a level's best";
         if (n >= static_cast<std::uint64_t>(levels)) return where + "names a level this dungeon has not";
         bestrec& b = r.levels[n];
         if (b.stats.steps > 0) return where + "names a level again";
@@ -97,7 +99,8 @@ std::string parse(const std::string& text, int levels, const std::string& dungeo
     }
     const std::vector<std::string> g = words(lines[lines.size() - 2]);
     std::uint64_t v = 0;
-    if (g.size() != 2 || g[0] != "game" || !whole(g[1], 0, moststeps, v)) return "no game line where it belongs";
+    if (g.size() != 2 || g[0] != "game" || !whole(g[1], 0, moststeps, v))
+        return "no game line where it belongs";
     r.game = static_cast<std::int64_t>(v);
     out = std::move(r);
     return "";

@@ -1,4 +1,4 @@
-// bests.h -- times in the window: the level's run kept as it is played, new bests, the box's time lines, Watch best run
+// bests.h -- times in the window: each level's run, new bests, the box's time lines, Watch best run
 //
 // The records themselves are sim (save/bests.h, save/records.h); this says
 // when: every input and tick of live play goes to the level's run, a level

@@ -1,6 +1,5 @@
-// bests_tk.cpp -- times in the window: each level's play kept as a run, new bests kept, the box's time lines, Watch best run
-#include "ui/bests.h"
-
+// bests_tk.cpp -- times in the window: each level's play kept as a run, new bests kept, the box's time lines,
+// Watch best run
 #include <cstdio>
 #include <string>
 
@@ -9,10 +8,11 @@
 #include "main/times.h"
 #include "save/bests.h"
 #include "save/levellist.h"
-#include "world/levelfile.h"
+#include "ui/bests.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"
+#include "world/levelfile.h"
 
 namespace Ui {
 
@@ -108,9 +108,10 @@ std::string levelwon(gameresult result)
     bool newbest = false;
     say(Bests::offer(k, t.wonlevel, t.won, text, result == gameresult::won ? t.wongame : -1, newbest));
     run = {};
-    std::string lines = Times::levelline(t.wonlevel, t.won.steps, Records::best(k.records, t.wonlevel)) + "\n" +
-                        Times::statsline(t.won);
-    if (result == gameresult::won && t.wongame > 0) lines += "\n" + Times::gameline(t.wongame, k.records.game);
+    std::string lines = Times::levelline(t.wonlevel, t.won.steps, Records::best(k.records, t.wonlevel)) +
+                        "\n" + Times::statsline(t.won);
+    if (result == gameresult::won && t.wongame > 0)
+        lines += "\n" + Times::gameline(t.wongame, k.records.game);
     return lines;
 }
 

@@ -60,7 +60,11 @@ int onxlost(Display*)
 
 }  // namespace
 
-void savegame() { say(Keep::save(state().keep, *state().game)); }
+void savegame()
+{
+    putback();  // the game, never a best run being watched
+    say(Keep::save(state().keep, *state().game));
+}
 
 void saveoutcome(gameresult result) { say(Keep::outcome(state().keep, *state().game, result)); }
 

@@ -245,7 +245,6 @@ void resetfun(gamerec& game)
 void quitfun()
 {
     if (!Tkapp::top()) return;
-    putback();  // the game, not a best run being watched
     savegame();  // quit in the middle of a game: it is there at the next start
     Tkapp::eval("destroy .");
 }

@@ -1,5 +1,6 @@
-// bests_tk.cpp -- times in the window: each level's play kept as a run, new bests kept, the box's time lines,
-// Watch best run
+// bests_tk.cpp -- times in the window: each level's run, new bests, the box's time lines, Watch best run
+#include "ui/bests.h"
+
 #include <cstdio>
 #include <string>
 
@@ -8,7 +9,6 @@
 #include "main/times.h"
 #include "save/bests.h"
 #include "save/levellist.h"
-#include "ui/bests.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"

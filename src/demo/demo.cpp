@@ -364,6 +364,8 @@ void begin(replayrec& r, const demorec& d, gamerec& g)
     r.controls = {d.mousespeed, d.invertmouse};
     g.current = d.level;
     g.vesk = Game::freshplayer(g.levels.at(d.level));
+    Game::newcount(g.times, d.level);
+    g.times.wonlevel = -1;
     Game::setpace(g, d.steadypace);
     Badguy::setdraws(d.draws);
 }

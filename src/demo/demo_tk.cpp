@@ -13,6 +13,7 @@
 #include "save/savefile.h"
 #include "world/dungeondigest.h"
 #include "sound/sound.h"
+#include "ui/bests.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"
@@ -56,6 +57,11 @@ double cputime()
 // fault worth a line and status 1; otherwise the window closes, status 0.
 void finished()
 {
+    if (watching()) {
+        ds.mode = demomode::none;
+        watched_end(ds.replay.diverged, false);
+        return;
+    }
     if (!ds.replay.diverged.empty()) {
         std::fprintf(stderr, "%s\n",
                      Tr::format(_("vesk: demo %s played differently from its recording: %s"), ds.file.c_str(),
@@ -184,8 +190,10 @@ gameresult replayupdate(reportrec& seen)
         if (t >= 0.0 && ds.replay.seconds + t > now - ds.clock0) break;
         gameresult r;
         if (!Demo::playtick(ds.replay, *state().game, seen, r)) {
+            // A run watched gives the game back: what its last tick did is no outcome of the game's.
+            const bool watched = watching();
             finished();
-            return first;
+            return watched ? gameresult::playing : first;
         }
         if (first == gameresult::playing) first = r;
     }
@@ -208,8 +216,27 @@ void startreplay()
     st.paused = false;
 }
 
+void startwatching(Demo::demorec d, gamerec& g)
+{
+    ds.demo = std::move(d);
+    ds.file.clear();
+    Demo::begin(ds.replay, ds.demo, g);
+    Game::settle(g);
+    ds.mode = demomode::replay;
+    ds.started = false;
+    Tkapp::evalv({"wm", "title", ".", "Spaceman Vesk in Escape from Droon (demo: press Escape to stop)"});
+}
+
+void stopwatching()
+{
+    if (!watching()) return;
+    ds.mode = demomode::none;
+    watched_end("", true);
+}
+
 void record(const Demo::eventrec& e)
 {
+    if (ds.mode == demomode::none || ds.mode == demomode::record) noterun(e);
     const bool was = ds.recorder.problem.empty();
     Demofile::note(ds.recorder, e);
     // The game plays on without the recording.

@@ -54,6 +54,13 @@ gamerec load_newgame(const std::vector<std::string>& args)
     return g;
 }
 
+void newcount(timesrec& t, int level)
+{
+    t.level = {};
+    t.game = 0;
+    t.wholegame = level == 0;
+}
+
 void newgame_in_place(gamerec& g) { newgame_in_place(g, 0); }
 
 void newgame_in_place(gamerec& g, int level)
@@ -62,6 +69,7 @@ void newgame_in_place(gamerec& g, int level)
     g.vesk = freshplayer(levels.at(static_cast<std::size_t>(level)));
     g.current = level;
     g.levels = std::move(levels);
+    newcount(g.times, level);
     g.pace.leftover = 0.0;
     settle(g);
 }

@@ -1,6 +1,7 @@
 // game.h -- the game-state record and the functions that drive a running game
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,12 +21,36 @@ struct pacerec {
     double fall = 0.0;  // fastest downward speed of the fall under way, for the report's landings
 };
 
+// A level's time and what was done on it, counted as it is played: the time
+// in steps of the steady pace, so the same on every machine; pauses and boxes
+// play no steps. A step played without the steady pace leaves it untimed.
+struct statsrec {
+    std::int64_t steps = 0;  // steps of Game::steptime played on the level
+    int fired = 0;           // shots fired
+    int swung = 0;           // shots that swung matter or an object out of reality
+    int caught = 0;          // times caught
+    int bribes = 0;          // bribes taken
+    int charges = 0;         // teleporter charges taken
+    bool untimed = false;    // some of it was played without the steady pace
+};
+
+// The count of a game under way, and the last level won, for its box.
+struct timesrec {
+    statsrec level;                 // the level being played
+    std::int64_t game = 0;          // steps of the levels this game has won so far
+    bool wholegame = true;          // the game began at the first level, and every level of it was timed
+    int wonlevel = -1;              // the level the last teleport left (0 first), -1 none yet
+    statsrec won;                   // its count
+    std::int64_t wongame = -1;      // steps of a whole game just won, -1 when that was not one
+};
+
 struct gamerec {
     double time = 0.0;   // time of day of the last frame or resume, seconds
     veskrec vesk;
     int current = 0;     // index in levels
     std::vector<levelrec> levels;
     pacerec pace;        // not part of a game: the frame driver's own
+    timesrec times;      // this game's time so far (kept in the save)
 };
 
 enum class gameresult : int { playing = 0, won = 1, lost = 2, caught = 3, nextlevel = 4 };
@@ -38,6 +63,9 @@ namespace Game {
 void find_dungeon(const std::vector<std::string>& args);
 // find_dungeon, all levels, a fresh player at level 0's start. Start-up only.
 gamerec load_newgame(const std::vector<std::string>& args);
+// A new count for a game that starts at `level` (0 first): the level's and the
+// game's time at zero; the last level won stays for its box.
+void newcount(timesrec& t, int level);
 // A fresh player placed at a level's start.
 veskrec freshplayer(const levelrec& level);
 // Reads the levels again and puts a new game into g; time is kept.

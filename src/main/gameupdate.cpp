@@ -18,6 +18,19 @@ void newgame_from(gamerec& g, std::vector<levelrec> levels)
     g.vesk = freshplayer(levels.at(0));
     g.current = 0;
     g.levels = std::move(levels);
+    newcount(g.times, 0);
+}
+
+// The level just won: its count kept for the box, added to the game's.
+void levelwon(gamerec& g, bool lastlevel)
+{
+    timesrec& t = g.times;
+    t.wonlevel = g.current;
+    t.won = t.level;
+    t.game += t.level.steps;
+    if (t.level.untimed) t.wholegame = false;
+    t.wongame = lastlevel && t.wholegame ? t.game : -1;
+    t.level = {};
 }
 
 template <class Newgame>
@@ -28,13 +41,15 @@ gameresult play(gamerec& g, double dt, Newgame newgame)
     switch (r) {
     case outcome::teleport:
         if (g.current == static_cast<int>(g.levels.size()) - 1) {
+            levelwon(g, true);
             newgame();
             return gameresult::won;
         }
+        levelwon(g, false);
         g.current = g.current + 1;
         Level::init_vesk(g.levels.at(g.current), g.vesk);
         return gameresult::nextlevel;
-    case outcome::caught: return gameresult::caught;  // already back at the level's start
+    case outcome::caught: ++g.times.level.caught; return gameresult::caught;  // already back at the level's start
     case outcome::lost: newgame(); return gameresult::lost;
     default: return gameresult::playing;  // charges and bribes were taken by the world update
     }
@@ -88,6 +103,7 @@ gameresult advance(gamerec& g, double elapsed, reportrec& seen)
         settle(g);
         if (!(elapsed > 0.0)) return gameresult::playing;
         p.played = elapsed;
+        g.times.level.untimed = true;  // a time of this machine's frames is no time to compare
         const Report::glancerec before = Report::glance(g);
         const gameresult r = step(g, elapsed);
         Report::afterstep(before, g, r, elapsed, seen);
@@ -101,8 +117,12 @@ gameresult advance(gamerec& g, double elapsed, reportrec& seen)
         p.lasty = g.vesk.box.y;
         p.lastz = g.vesk.box.z;
         const Report::glancerec before = Report::glance(g);
+        const int charges = seen.charges, bribes = seen.bribes;
+        ++g.times.level.steps;
         const gameresult r = step(g, steptime);
         Report::afterstep(before, g, r, steptime, seen);
+        g.times.level.charges += seen.charges - charges;
+        g.times.level.bribes += seen.bribes - bribes;
         p.played = p.played + steptime;
         if (r != gameresult::playing) {
             // Play stops here: the rest of the tick is not played after the box.
@@ -145,7 +165,10 @@ void pressbutton(gamerec& g, reportrec& seen)
     const box shot = Vesk::dematterhull(g.vesk);
     const std::vector<Report::outrec> before = Report::matterout(g);
     Level::dematterize(g.levels.at(g.current), shot);
+    const int swung = seen.shots;
     Report::aftershot(before, g, {shot.x, shot.y, shot.z}, seen);
+    ++g.times.level.fired;
+    g.times.level.swung += seen.shots - swung;
 }
 
 void resumeplaying(gamerec& g) { g.time = now(); }

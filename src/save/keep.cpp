@@ -59,6 +59,20 @@ std::string writelist(keeprec& k)
 
 }  // namespace
 
+std::string aside(const keeprec& k, const std::string& what, const std::string& path, const std::string& why,
+                  const std::string& then)
+{
+    if (k.elsewhere)
+        return Tr::format(_("vesk: %s %s: %s; not used"), what.c_str(), path.c_str(), why.c_str());
+    std::string problem;
+    const std::string to = Store::setaside(path, problem);
+    if (to.empty())
+        return Tr::format(_("vesk: %s %s: %s; %s, and is not used"), what.c_str(), path.c_str(), why.c_str(),
+                          problem.c_str());
+    return Tr::format(_("vesk: %s %s: %s; moved to %s, %s"), what.c_str(), path.c_str(), why.c_str(),
+                      to.c_str(), then.c_str());
+}
+
 std::string save(keeprec& k, const gamerec& g)
 {
     if (!k.unsaved || k.off) return "";

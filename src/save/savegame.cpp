@@ -53,6 +53,13 @@ struct cursor {
         if (words[0] != name) fail(std::string("no ") + name + " line where it belongs");
     }
 
+    // Whether the next line is a `name` line.
+    bool comes(const char* name) const
+    {
+        const std::string word = std::string(name) + " ";
+        return static_cast<std::size_t>(end - p) > word.size() && std::equal(word.begin(), word.end(), p);
+    }
+
     void count(std::size_t n, const char* name) const
     {
         if (words.size() != n + 1) fail(std::string("its ") + name + " line has " + std::to_string(words.size() - 1) + " fields, not " + std::to_string(n));
@@ -106,7 +113,7 @@ std::uint64_t longest(const std::vector<levelrec>& levels)
 {
     std::uint64_t level = 0;
     for (const levelrec& l : levels) level = std::max(level, Levelwriter::longest(l));
-    return 8 * std::uint64_t{maxline} + level;  // seven lines before the data, its newline, the check
+    return 9 * std::uint64_t{maxline} + level;  // eight lines before the data, its newline, the check
 }
 
 std::vector<unsigned char> encode(const gamerec& g, const std::string& dungeon)
@@ -128,6 +135,11 @@ std::vector<unsigned char> encode(const gamerec& g, const std::string& dungeon)
     line(out, player);
     line(out, std::string("pace ") + (p.steady ? "1" : "0") + " " + bits(p.leftover) + " " + bits(p.lastx) + " " +
                   bits(p.lasty) + " " + bits(p.lastz));
+    const timesrec& t = g.times;
+    const statsrec& c = t.level;
+    line(out, "times " + std::to_string(c.steps) + " " + std::to_string(c.fired) + " " + std::to_string(c.swung) + " " +
+                  std::to_string(c.caught) + " " + std::to_string(c.bribes) + " " + std::to_string(c.charges) + " " +
+                  (c.untimed ? "1" : "0") + " " + std::to_string(t.game) + " " + (t.wholegame ? "1" : "0"));
     line(out, "data " + std::to_string(level.size()));
     out.insert(out.end(), level.begin(), level.end());
     out.push_back('\n');
@@ -201,6 +213,24 @@ saverec decode(const unsigned char* data, std::size_t size)
     // Whole steps are played as soon as they are there: less than one waits.
     if (!(p.leftover >= 0.0 && p.leftover < Game::steptime)) throw unreadable("the pace's leftover is not under one step");
 
+    // Saves from before times were kept have no count: the level goes on untimed.
+    timesrec& t = s.times;
+    if (c.comes("times")) {
+        c.next("times");
+        c.count(9, "times");
+        constexpr std::uint64_t most = 1000000000;
+        statsrec& l = t.level;
+        l.steps = static_cast<std::int64_t>(c.whole(1, "the level's time", 0, maxsteps));
+        int* counts[] = {&l.fired, &l.swung, &l.caught, &l.bribes, &l.charges};
+        for (std::size_t i = 0; i < 5; ++i) *counts[i] = static_cast<int>(c.whole(2 + i, "a count of the level's", 0, most));
+        l.untimed = c.whole(7, "the level's untimed mark", 0, 1) != 0;
+        t.game = static_cast<std::int64_t>(c.whole(8, "the game's time", 0, maxsteps));
+        t.wholegame = c.whole(9, "the whole game's mark", 0, 1) != 0;
+    } else {
+        t.level.untimed = true;
+        t.wholegame = false;
+    }
+
     c.next("data");
     c.count(1, "data");
     const std::uint64_t n = c.whole(1, "the level's length", 20, 20 + std::uint64_t{0xFFFFFFFFu});
@@ -235,6 +265,7 @@ void apply(saverec s, std::vector<levelrec> levels, gamerec& g)
     g.pace.lastx = s.pace.lastx;
     g.pace.lasty = s.pace.lasty;
     g.pace.lastz = s.pace.lastz;
+    g.times = s.times;
     Badguy::setdraws(s.draws);
 }
 

@@ -16,6 +16,10 @@
 //                    vx vy vz, movestate, jumping, heading, pitch, sensitivity,
 //                    chances, charge, charges)
 //   pace S L X Y Z   steady (0 or 1), leftover, the position before the last step
+//   times T F W C B K U G H  the level's count (gamerec::times): steps, shots
+//                    fired, shots that swung matter, caught, bribes, charges,
+//                    untimed (0 or 1), the game's steps before it, whole game
+//                    (0 or 1). Optional: a save without it goes on untimed
 //   data N           N bytes of level file follow, then a newline
 //   check H          Digest::bytes of everything before this line
 // Every double is the 16 hex digits of its bits, so it comes back bit for bit.
@@ -35,6 +39,7 @@ struct saverec {
     std::uint64_t draws = 0;  // the guards' random draws made so far
     veskrec vesk;
     pacerec pace;             // played is not kept: it belongs to the last tick only
+    timesrec times;           // the last level won is not kept: its box has been shown
     levelrec level;           // the current level as it stood
 };
 
@@ -52,6 +57,8 @@ constexpr const char* firstline = "vesk save 1";
 // of play carried on from save to save, and a save claiming more would hold the
 // start for longer than anyone waits.
 constexpr std::uint64_t maxdraws = 500000000ull;
+// A count of steps no play reaches: some 63 years of 20 ms steps.
+constexpr std::uint64_t maxsteps = 100000000000ull;
 
 // The longest save a game on these levels (a dungeon's, fresh) can make: its
 // text lines at their longest and the longest level file any of them can

@@ -9,6 +9,7 @@
 #include "base/regularfile.h"
 #include "base/store.h"
 #include "base/tr.h"
+#include "save/bests.h"
 #include "save/levellist.h"
 #include "save/savefile.h"
 #include "save/savegame.h"
@@ -45,22 +46,6 @@ std::string here()
     return buf.data();
 }
 
-// The one line for a file that cannot be used, after it has been moved aside;
-// a game that keeps nothing leaves it to the game that keeps the dungeon.
-std::string aside(const keeprec& k, const std::string& what, const std::string& path, const std::string& why,
-                  const std::string& then)
-{
-    if (k.elsewhere)
-        return Tr::format(_("vesk: %s %s: %s; not used"), what.c_str(), path.c_str(), why.c_str());
-    std::string problem;
-    const std::string to = Store::setaside(path, problem);
-    if (to.empty())
-        return Tr::format(_("vesk: %s %s: %s; %s, and is not used"), what.c_str(), path.c_str(), why.c_str(),
-                          problem.c_str());
-    return Tr::format(_("vesk: %s %s: %s; moved to %s, %s"), what.c_str(), path.c_str(), why.c_str(),
-                      to.c_str(), then.c_str());
-}
-
 }  // namespace
 
 keeprec keepfor(const std::vector<levelrec>& levels, const char* xdgstatehome, const char* home,
@@ -90,6 +75,7 @@ keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon,
         const std::string stem = folder + "/" + Savefile::stem(here());
         k.savefile = stem + ".save";
         k.levelsfile = stem + ".levels";
+        k.recordsfile = stem + ".records";
         // One game keeps a dungeon at a time; a second one on it would write
         // over what the first keeps. It plays, and keeps nothing.
         std::string problem;
@@ -113,10 +99,11 @@ keeprec keepfor(const std::vector<levelrec>& levels, const std::string& dungeon,
             for (int l : reached)
                 if (l < n) k.reached.push_back(l);
         } else {
-            say(aside(k, _("levels reached"), k.levelsfile, why, _("the list starts again")));
+            say(Keep::aside(k, _("levels reached"), k.levelsfile, why, _("the list starts again")));
         }
     }
     Levellist::add(k.reached, 0);
+    if (const std::string said = Bests::load(k, n); !said.empty()) say(said);
     return k;
 }
 
@@ -138,7 +125,7 @@ bool takeup(keeprec& k, gamerec& g, bool use, const std::function<void(const std
         return std::string();
     });
     if (!why.empty()) {
-        say(aside(k, _("save"), k.savefile, why, _("the game starts afresh")));
+        say(Keep::aside(k, _("save"), k.savefile, why, _("the game starts afresh")));
         return false;
     }
     if (!use) return false;  // a level was asked for: the save stays until this game replaces it

@@ -4,9 +4,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>  // min
-#include <cmath>      // hypot
 
 #include "render/letters.h"
+#include "render/letters_gl.h"
 
 namespace Captions {
 
@@ -18,43 +18,6 @@ constexpr double pitch = 11.0;    // from one line to the next
 constexpr double margin = 1.2;    // the backing round the letters
 constexpr double lift = 4.0;      // the lowest backing above the view's bottom edge
 constexpr double backing = 0.65;  // its opacity
-
-// One stroke segment as a quad, long by half a stroke at both ends so that joints close.
-void segment(const Letters::pointrec& a, const Letters::pointrec& b, double half)
-{
-    double dx = b.x - a.x, dy = b.y - a.y;
-    const double len = std::hypot(dx, dy);
-    if (len > 0.0) {
-        dx = dx / len * half;
-        dy = dy / len * half;
-    } else {
-        dx = half;
-        dy = 0.0;
-    }
-    glVertex2d(a.x - dx + dy, a.y - dy - dx);
-    glVertex2d(b.x + dx + dy, b.y + dy - dx);
-    glVertex2d(b.x + dx - dy, b.y + dy + dx);
-    glVertex2d(a.x - dx - dy, a.y - dy + dx);
-}
-
-void text(const std::string& s, double x, double y, double scale)
-{
-    const double half = Letters::stroke / 2.0;
-    glBegin(GL_QUADS);
-    for (char c : s) {
-        const Letters::glyphrec& g = Letters::glyph(c);
-        for (const std::vector<Letters::pointrec>& line : g.strokes) {
-            if (line.size() == 1)
-                segment({x + line[0].x * scale, y + line[0].y * scale},
-                        {x + line[0].x * scale, y + line[0].y * scale}, half * scale);
-            for (std::size_t i = 1; i < line.size(); ++i)
-                segment({x + line[i - 1].x * scale, y + line[i - 1].y * scale},
-                        {x + line[i].x * scale, y + line[i].y * scale}, half * scale);
-        }
-        x += g.advance * scale;
-    }
-    glEnd();
-}
 
 }  // namespace
 
@@ -88,7 +51,7 @@ void render(const std::vector<linerec>& lines, int width, int height, int border
         glRectd(x - margin * unit, base + Letters::bottom * scale - margin * unit, x + tw + margin * unit,
                 base + Letters::top * scale + margin * unit);
         glColor4d(1.0, 1.0, 1.0, l.alpha);
-        text(l.text, x, base, scale);
+        Letters::draw(l.text, x, base, scale);
     }
     glDisable(GL_BLEND);
 }

@@ -82,9 +82,10 @@ void makeboxes() { Tkapp::eval(outcomebox); }
 // Closed with the main window (the window manager's close button), the box
 // fails on its way out because the application is gone; that is the player
 // quitting, not a fault.
-void showoutcome(gameresult result)
+void showoutcome(gameresult result, const std::string& lines)
 {
     outcomemessage m = messagefor(result);
+    if (!lines.empty()) m.message += "\n" + lines;
     const auto stoppolling = [] {
         if (boxpoll) Tcl_DeleteTimerHandler(boxpoll);
         boxpoll = nullptr;

@@ -8,6 +8,7 @@
 #include "base/tr.h"
 #include "player/vesk.h"
 #include "sound/sound.h"
+#include "ui/bests.h"
 #include "ui/bindings.h"
 #include "ui/helptext.h"
 #include "ui/keylabel.h"
@@ -100,6 +101,10 @@ void escape(bool press, unsigned long time)
         return;
     }
     if (time == escapereleased) return;
+    if (watching()) {
+        stopwatching();
+        return;
+    }
     uistate& st = state();
     if (!st.paused)
         makemenu(false);
@@ -322,6 +327,9 @@ void setoption(const std::string& name)
     } else if (name == "sound") {
         s.sound = on;
         usesound();
+    } else if (name == "timer") {
+        s.timer = on;
+        draw();
     } else if (name == "captions") {
         s.captions = on;
         Captions::pause(st.captions);  // on, they start with the next tick of play
@@ -408,6 +416,7 @@ void loadsettings()
     Tkapp::evalv({"set", "::soundvar", onoff(s.sound)});
     Tkapp::evalv({"set", "::volumevar", std::to_string(s.volume)});
     Tkapp::evalv({"set", "::captionsvar", onoff(s.captions)});
+    Tkapp::evalv({"set", "::timervar", onoff(s.timer)});
     Windowkeep::restore(s.window);
     if (s.fullscreen) applyfullscreen(false);
     Windowkeep::follow(windowchanged);
@@ -547,6 +556,8 @@ void makemenu(bool first)
     addcascade(options, _("Pad look speed"), "padspeed");
     for (int i = 0; i < 5; ++i)
         addradio(options + ".padspeed", _(speedlabels[i]), "padspeedvar", i, "padspeed");
+    // Last, so that the entries before keep their places.
+    addcheck(options, _("Show timer"), "timervar", "timer");
     traceentries(options);
 
     addmenu(menubar, "help", _("Help"));

@@ -13,6 +13,7 @@
 #include "base/tr.h"
 #include "save/keep.h"
 #include "save/levellist.h"
+#include "ui/bests.h"
 #include "ui/tkapp.h"
 #include "ui/ui.h"
 #include "ui/uistate.h"
@@ -60,7 +61,11 @@ int onxlost(Display*)
 
 }  // namespace
 
-void savegame() { say(Keep::save(state().keep, *state().game)); }
+void savegame()
+{
+    putback();  // the game, never a best run being watched
+    say(Keep::save(state().keep, *state().game));
+}
 
 void saveoutcome(gameresult result) { say(Keep::outcome(state().keep, *state().game, result)); }
 
@@ -75,11 +80,15 @@ void addlevelsmenu(const std::string& gamemenu)
     Tkapp::evalv({gamemenu, "add", "separator"});
     Tkapp::evalv({"menu", levels, "-tearoff", "0"});
     Tkapp::evalv({gamemenu, "add", "cascade", "-label", _("Levels"), "-menu", levels});
+    std::string labels;  // for the trace: "levels LABEL|LABEL"
     for (int l : k.reached) {
         const std::string title = l < static_cast<int>(k.titles.size()) ? k.titles[static_cast<std::size_t>(l)] : "";
-        Tkapp::evalv({levels, "add", "command", "-label", Levellist::label(l, title), "-command",
-                      "vesk::level " + std::to_string(l)});
+        const std::string label = levellabel(l, title);
+        Tkapp::evalv({levels, "add", "command", "-label", label, "-command", "vesk::level " + std::to_string(l)});
+        labels += (labels.empty() ? "" : "|") + label;
     }
+    if (state().tracing) trace(("levels " + labels).c_str());
+    addwatchmenu(gamemenu);
 }
 
 void quitways()
@@ -94,6 +103,10 @@ void quitways()
         st.inprogress = false;  // a new game waits for the menu's Resume
         trace(("level " + std::to_string(level)).c_str());
         draw();
+    });
+    Tkapp::command("vesk::watch", [](int objc, Tcl_Obj* const objv[]) {
+        int level = -1;
+        if (objc == 2 && Tcl_GetIntFromObj(Tkapp::interp(), objv[1], &level) == TCL_OK) watch(level);
     });
     Tkapp::eval("wm protocol . WM_DELETE_WINDOW vesk::quit");
     if (::pipe2(quitpipe, O_CLOEXEC | O_NONBLOCK) != 0) return;

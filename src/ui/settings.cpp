@@ -77,6 +77,7 @@ bool apply(settingsrec& s, const std::string& name, const std::string& value)
     if (name == "sound") return onoff(value, s.sound);
     if (name == "volume") return percent(value, s.volume);
     if (name == "captions") return onoff(value, s.captions);
+    if (name == "timer") return onoff(value, s.timer);
     if (name == "window") return geometry(value, s.window);
     return false;
 }
@@ -196,6 +197,7 @@ std::string format(const settingsrec& s)
     t += std::string("sound ") + oo(s.sound) + "\n";
     t += "volume " + std::to_string(s.volume) + "\n";
     t += std::string("captions ") + oo(s.captions) + "\n";
+    t += std::string("timer ") + oo(s.timer) + "\n";
     if (s.window.width > 0) t += "window " + geometry(s.window) + "\n";
     t += Bindings::lines(s.binds);
     return t;

@@ -33,6 +33,7 @@ struct settingsrec {
     bool sound = true;
     int volume = 100;          // 0..100
     bool captions = false;     // every sound heard written over the view (sound/captions.h)
+    bool timer = false;        // the level's running time in a corner of the view
     // As last left; none kept: the window starts as it always did.
     windowplacerec window;
     Bindings::table binds = Bindings::defaults();  // "bind" lines, only those changed

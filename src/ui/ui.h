@@ -18,6 +18,10 @@
 //   vesk-trace: sound open TIME ...            the sound device opened, TIME the time of day
 //   vesk-trace: sound NAME TIME ...            a sound started (shot, wasted, footstep, ...)
 //   vesk-trace: demo end ...                   a replay played its demo to the end
+//   vesk-trace: times LINE | LINE ...          the time lines of a level won's box
+//   vesk-trace: levels LABEL|LABEL ...         the Levels cascade's entries, at each showing
+//   vesk-trace: watch N ...                    Watch best run began level N's run (0 first)
+//   vesk-trace: watch end ...                  and gave the game back
 // Without it nothing is written.
 //
 // Benchmark hook: with VESK_EXIT_AFTER_FIRST_FRAME=1 the program exits with

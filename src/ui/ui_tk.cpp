@@ -13,8 +13,11 @@
 #include "base/tr.h"
 #include "main/game_gl.h"
 #include "main/startup.h"
+#include "main/timer_gl.h"
+#include "main/times.h"
 #include "sound/captions_gl.h"
 #include "sound/sound.h"
+#include "ui/bests.h"
 #include "ui/heaptrim.h"
 #include "ui/identity.h"
 #include "ui/pads.h"
@@ -59,6 +62,7 @@ void render(Togl* t)
     // The captions go over the finished frame, once even in stereo; off, nothing is drawn.
     const auto finish = [t, w, h, &st] {
         if (st.settings.captions) Captions::render(Captions::lines(st.captions), w, h, w / 20);
+        if (st.settings.timer) Timer::render(Times::clock(st.game->times.level.steps), w, h, w / 20);
         Togl_SwapBuffers(t);
     };
     Game::render(*st.game, w, h, finish, st.settings.lighting, st.settings.textures, st.settings.stereo,
@@ -78,7 +82,7 @@ void tick(ClientData)
         uistate& st = state();
         if (Heaptrim::due(trimclock, st.paused, Game::now())) Heaptrim::trim();
         if (!replaying()) pollpads();  // Start resumes from pause too
-        if (st.paused || !togl()) return;
+        if ((st.paused && !watching()) || !togl()) return;
         gameresult result = gameresult::playing;
         if (replaying()) {
             result = replayupdate(st.seen);
@@ -101,12 +105,20 @@ void tick(ClientData)
         if (result != gameresult::playing && !replaying()) {
             // After a win or a loss the record holds a new game, not yet played.
             if (result == gameresult::won || result == gameresult::lost) st.inprogress = false;
+            // Before the pause below, which would begin the next level's run.
+            const std::string times =
+                result == gameresult::nextlevel || result == gameresult::won ? levelwon(result) : "";
             saveoutcome(result);
             makemenu(false);
             draw();  // the box stands over the frame that shows what it says
+            if (st.tracing && !times.empty()) {
+                std::string one = times;  // one trace line: the box's lines joined by " | "
+                for (std::size_t at; (at = one.find('\n')) != std::string::npos;) one.replace(at, 1, " | ");
+                trace(("times " + one).c_str());
+            }
             // The box's own sound; it stops when the box goes.
             tracesounds(Sound::outcome(result));
-            showoutcome(result);
+            showoutcome(result, times);
             Sound::silence();
             Captions::pause(st.captions);
         }

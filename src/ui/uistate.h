@@ -57,7 +57,8 @@ void caption(const reportrec& seen, gameresult result);
 void makeboxes();
 // Shows the outcome box of a result that interrupts play and waits until the
 // player closes it (boxes_tk.cpp).
-void showoutcome(gameresult result);
+// Lines (a level's time) go under its message when given.
+void showoutcome(gameresult result, const std::string& lines = "");
 
 // Demos (demo_tk.cpp). Live play hands every input to play, which records it
 // when recording and does it to the game through Demo::apply; record only

@@ -8,7 +8,7 @@ tool=$BUILD/vesk-dungeon
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# The table row of a level: result, game s, charges, bribes, shots, caught.
+# The table row of a level: result, game s, charges, bribes, shots, caught, par (m:ss.hh).
 row() { awk -v n="$2" '$1 == n { $1 = ""; print substr($0, 2) }' "$1"; }
 
 # A corridor: the bribe lies on the way, so the counts are known exactly.
@@ -16,9 +16,11 @@ mkdir -p "$tmp/corridor/levels"
 printf '%s\n' 'size 15 3 3' 'heading 90' 'layer 0 fill #' 'layer 1' \
     '###############' '#@b.ccccccccct#' '###############' >"$tmp/corridor/levels/1-corridor.lvl"
 "$tool" solve "$tmp/corridor/levels/1-corridor.lvl" >"$tmp/corridor.out" || fail "corridor: $(cat "$tmp/corridor.out")"
-read -r result secs charges bribes shots caught <<<"$(row "$tmp/corridor.out" "$tmp/corridor/levels/1-corridor.lvl")"
+read -r result secs charges bribes shots caught par <<<"$(row "$tmp/corridor.out" "$tmp/corridor/levels/1-corridor.lvl")"
 [ "$result $charges $bribes $shots $caught" = "won 9 1 0 0" ] || fail "corridor row: $(cat "$tmp/corridor.out")"
 awk -v s="$secs" 'BEGIN { exit !(s > 1 && s < 20) }' || fail "corridor game time $secs s"
+[ "$par" = "$(awk -v s="$secs" 'BEGIN { printf "%d:%05.2f", int(s / 60), s - 60 * int(s / 60) }')" ] ||
+    fail "corridor par time $par for $secs s"
 
 # A dungeon whose middle level cannot be won: that level is named with what
 # stopped it, and the next one is still played, from its own start.
@@ -32,8 +34,8 @@ status=$?
 [ $status -eq 1 ] || fail "mixed: exit $status, not 1"
 [ "$(row "$tmp/mixed.out" level0 | cut -d' ' -f1)" = won ] || fail "mixed: level0 not won: $(cat "$tmp/mixed.out")"
 [ "$(row "$tmp/mixed.out" level2 | cut -d' ' -f1)" = won ] || fail "mixed: level2 not won: $(cat "$tmp/mixed.out")"
-read -r result secs charges bribes shots caught <<<"$(row "$tmp/mixed.out" level1)"
-[ "$result $charges" = "FAILED 3" ] || fail "mixed: level1 row: $(cat "$tmp/mixed.out")"
+read -r result secs charges bribes shots caught par <<<"$(row "$tmp/mixed.out" level1)"
+[ "$result $charges $par" = "FAILED 3 -" ] || fail "mixed: level1 row: $(cat "$tmp/mixed.out")"
 grep -q '^level1: not won: .' "$tmp/mixed.out" || fail "mixed: level1 not named with its reason: $(cat "$tmp/mixed.out")"
 grep -qx '1 of 3 levels not won' "$tmp/mixed.out" || fail "mixed: summary: $(cat "$tmp/mixed.out")"
 

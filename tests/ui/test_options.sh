@@ -57,7 +57,7 @@ ui_check "no settings file is written at start" [ ! -e "$SETTINGS" ]
 # The entries of the Options menu last shown, as the game read them back from Tk.
 entries() { ui_trace_lines '^vesk-trace: options ' | tail -n 1 | sed 's/^vesk-trace: options //; s/ heading=.*//'; }
 ui_check "the Options menu has the added entries after a separator ($(entries))" \
-    [ "$(entries)" = "Lighting|Textures|Stereo|---|Invert mouse|Mouse speed|Brightness|Full screen|Steady pace|---|Sound|Volume|Captions|Controls...|Invert pad look|Pad look speed" ]
+    [ "$(entries)" = "Lighting|Textures|Stereo|---|Invert mouse|Mouse speed|Brightness|Full screen|Steady pace|---|Sound|Volume|Captions|Controls...|Invert pad look|Pad look speed|Show timer" ]
 a=$(shot normal-at-start)
 cascade 5 1
 b=$(shot brighter)

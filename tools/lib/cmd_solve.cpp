@@ -1,6 +1,7 @@
 // cmd_solve.cpp -- vesk-dungeon solve DIR|LEVEL: the autoplayer plays each level on its own and says how it
 // went
 #include <algorithm>
+#include <cmath>  // llround
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "autoplayer.h"
 #include "dungeontool.h"
 #include "levelsource.h"
+#include "main/times.h"
 
 namespace fs = std::filesystem;
 
@@ -81,8 +83,8 @@ int cmd_solve(const std::vector<std::string>& args)
     size_t width = 5;
     for (const named& l : levels) width = std::max(width, l.name.size());
     const int w = static_cast<int>(width);
-    std::printf("%-*s  %-7s %8s %8s %7s %6s %6s\n", w, "level", "result", "game s", "charges", "bribes",
-                "shots", "caught");
+    std::printf("%-*s  %-7s %8s %8s %7s %6s %6s %9s\n", w, "level", "result", "game s", "charges", "bribes",
+                "shots", "caught", "par");
     std::vector<std::string> why;
     for (const named& l : levels) {
         Autoplay::runreport rep;
@@ -98,8 +100,10 @@ int cmd_solve(const std::vector<std::string>& args)
             continue;
         }
         const Autoplay::levelreport& r = rep.levels.back();
-        std::printf("%-*s  %-7s %8.2f %8d %7d %6d %6d\n", w, l.name.c_str(), rep.won ? "won" : "FAILED",
-                    r.gametime, r.charges, r.bribes, r.shots, r.chanceslost);
+        // The par time: the autoplayer's, in the steps the game counts a level's time in.
+        const std::string par = rep.won ? Times::clock(std::llround(r.gametime / Game::steptime)) : "-";
+        std::printf("%-*s  %-7s %8.2f %8d %7d %6d %6d %9s\n", w, l.name.c_str(), rep.won ? "won" : "FAILED",
+                    r.gametime, r.charges, r.bribes, r.shots, r.chanceslost, par.c_str());
         std::fflush(stdout);
         if (!rep.won) why.push_back(l.name + ": not won: " + rep.stopped);
     }

@@ -91,7 +91,13 @@ void showoutcome(gameresult result, const std::string& lines)
         boxpoll = nullptr;
     };
     if (!replaying()) boxpoll = Tcl_CreateTimerHandler(20, pollbox, nullptr);
-    if (state().tracing) trace(("outcome " + m.title + ": " + m.message).c_str());
+    if (state().tracing) {
+        // One trace line: the message's lines joined by " | ".
+        std::string said = m.message;
+        for (std::size_t at = said.find('\n'); at != std::string::npos; at = said.find('\n', at))
+            said.replace(at, 1, " | ");
+        trace(("outcome " + m.title + ": " + said).c_str());
+    }
     try {
         Tkapp::evalv({"vesk::outcomebox", ".outcome", m.title, m.message, _("OK")});
     } catch (const std::runtime_error&) {

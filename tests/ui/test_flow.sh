@@ -115,7 +115,7 @@ ui_menu 0 2
 ui_wait_exit "$UI_GAME_PID" 10
 ui_check "Quit exits with status 0 (got $UI_STATUS)" [ "$UI_STATUS" = 0 ]
 UI_GAME_PID=
-ui_check "nothing but trace lines on stderr" eval '[ -z "$(grep -v "^vesk-trace: " "$UI_GAME_ERR")" ]'
+ui_check "nothing but trace lines on stderr ($(grep -v "^vesk-trace: " "$UI_GAME_ERR" | head -n 1))" eval '[ -z "$(grep -v "^vesk-trace: " "$UI_GAME_ERR")" ]'
 
 # --- the kept run is a demo like any: --replay plays it to its end
 UI_GAME_ERR=$UI_TMP/replay.err

@@ -52,7 +52,7 @@ session()
 # --- French through LANGUAGE over C.UTF-8
 TITLE="Spaceman Vesk dans Évasion de Droon" PAUSED_TITLE="Spaceman Vesk dans Évasion de Droon (en pause)" \
     LANGUAGE=fr VESK_TRACE=1 session fr "Jeu|Options|Aide|Commencer" \
-    "Éclairage|Textures|Stéréo|---|Inverser la souris|Vitesse de la souris|Luminosité|Plein écran|Allure régulière|---|Son|Volume|Sous-titres|Commandes...|Inverser le regard à la manette|Vitesse du regard à la manette" \
+    "Éclairage|Textures|Stéréo|---|Inverser la souris|Vitesse de la souris|Luminosité|Plein écran|Allure régulière|---|Son|Volume|Sous-titres|Commandes...|Inverser le regard à la manette|Vitesse du regard à la manette|Afficher le chrono" \
     "Commandes" "Oh oh: Retour en prison - avec une chance de moins"
 ui_stop_pid "$UI_GAME_PID"
 rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
@@ -66,7 +66,7 @@ ui_check "de_DE.UTF-8 has a decimal comma" [ "$(LANG=de_DE.UTF-8 locale decimal_
 de_title="Spaceman Vesk in Flucht aus Droon"
 TITLE=$de_title PAUSED_TITLE="$de_title (pausiert)" LANG=de_DE.UTF-8 VESK_TRACE=1 session de \
     "Spiel|Optionen|Hilfe|Starten" \
-    "Beleuchtung|Texturen|Stereo|---|Maus umkehren|Mausgeschwindigkeit|Helligkeit|Vollbild|Gleichmäßiges Tempo|---|Ton|Lautstärke|Untertitel|Steuerung...|Gamepad-Blick umkehren|Gamepad-Blickgeschwindigkeit" \
+    "Beleuchtung|Texturen|Stereo|---|Maus umkehren|Mausgeschwindigkeit|Helligkeit|Vollbild|Gleichmäßiges Tempo|---|Ton|Lautstärke|Untertitel|Steuerung...|Gamepad-Blick umkehren|Gamepad-Blickgeschwindigkeit|Stoppuhr zeigen" \
     "Steuerung" "Oh-oh: Zurück ins Gefängnis - mit einer Chance weniger"
 # Options > Steuerung... (the twelfth entry), the dialog with the longest words.
 ui_focus "$UI_WIN"

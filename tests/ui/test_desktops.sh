@@ -127,7 +127,9 @@ click_start()
     ui_wait_for 3 eval '[ -n "$(xdotool search --onlyvisible --class Menu 2>/dev/null)" ]'
     menu=$(xdotool search --onlyvisible --class Menu 2>/dev/null | head -n 1)
     h0=$(heading)
-    ui_click "$menu" 26 12
+    # A hand's click: the button held for a moment.
+    ui_move "$menu" 26 12
+    ui_desktop_input button 1 1 wait 80 button 1 0
     ui_nudge -300 0
     ui_nudge -300 0
     ui_wait_for 3 turned_by "$h0" -90

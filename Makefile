@@ -25,10 +25,15 @@ export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 endif
 
+# Debian packages of the GNOME and KDE rounds (`make check-desktops`): large, so not in
+# make check's list.
+DESKTOP_PACKAGES := mutter kwin-wayland kwin-style-breeze plasma-wayland-protocols \
+                    libwayland-dev dbus-daemon python3-dbus
+
 ASAN_BUILD ?= build-asan
 SANITIZE := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: all deps play-deps configure configure-game build dungeon play install deb check check-asan fuzz bench clean po
+.PHONY: all deps play-deps configure configure-game build dungeon play install deb check check-asan check-desktops fuzz bench clean po
 
 all: build
 
@@ -109,6 +114,13 @@ fuzz: deps
 # Every test: the sanitizer run first, so the last lines are the main run's summary.
 check: dungeon check-asan
 	cd $(BUILD) && ctest --output-on-failure -j2 --timeout 900
+
+# The desktop round (tests/ui/test_desktops.sh) under GNOME's compositor (mutter,
+# headless) and KDE's (kwin, a virtual output), each with Xwayland. Run it before every
+# push that touches input or the window.
+check-desktops: dungeon
+	$(call install_missing,$(DESKTOP_PACKAGES))
+	bash tests/ui/test_desktops.sh $(BUILD) $(CURDIR) mutter kwin
 
 # Benchmarks in a Release tree of their own: the kernels, then the frames and
 # the start-up under a private Xvfb; writes docs/PERFORMANCE.md (bench/run.sh).

@@ -525,6 +525,11 @@ void makemenu(bool first)
     addmenu(menubar, "game", _("Game"));
     const std::string game = menubar + ".game.menu";
     addcommand(game, resume ? _("Resume") : _("Start"), "vesk::start " + menubar);
+    // Start and Resume take the mouse's press, not its release: kwin gives the pointer to
+    // the window under it only at a release or a move, and at the release that would be
+    // this menu's, gone a moment later; the grab then held nothing until the pointer moved
+    // and a flick out of the window was lost (docs/DESIGN.md, Departures).
+    Tkapp::evalv({"bind", game, "<ButtonPress-1>", "if {[%W index @%y] == 0} {tk::MenuUnpost %W; %W invoke 0; break}"});
     addcommand(game, _("Reset"), "vesk::reset");
     addcommand(game, _("Quit"), "vesk::quit");
     addlevelsmenu(game);

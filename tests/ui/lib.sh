@@ -43,6 +43,15 @@
 #                                 Xwayland's; UI_INPUT stays the Xvfb's, where xdotool sends keys
 #                                 and pointer moves for weston to pass on (ui_key, ui_move,
 #                                 ui_click and ui_nudge do); weston's log is UI_TMP/weston.log
+#   ui_start_desktop mutter|kwin  after ui_start_xvfb: GNOME's compositor (mutter, headless, a
+#                                 1024 x 768 virtual monitor) or KDE's (kwin, a virtual output
+#                                 as big), with Xwayland, on a session bus of their own. DISPLAY
+#                                 and UI_INPUT become Xwayland's (keys go in through XTest);
+#                                 ui_move, ui_click and ui_nudge go through the compositor's
+#                                 own input, as a player's mouse (ui_desktop_input)
+#   ui_desktop_input STEP...      steps of tests/ui/fakeinput.cpp (kwin) or desktopbus.py
+#                                 (mutter): move DX DY, to X Y, click N, button N 1|0, wait MS;
+#                                 returns once the compositor has them
 #   ui_fixture_dungeon [OUTDIR]   vesk-dungeon build of the fixture source (once per script)
 #   ui_level NAME                 a dungeon of one level, its source on stdin, built into
 #                                 UI_TMP/NAME (a failed build fails the script)
@@ -73,7 +82,8 @@
 #   ui_cascade BUTTON ENTRY SUB   the same into the cascade at ENTRY, invoking its SUB-th entry
 #   ui_shot NAME [WID]            screenshot (root window, or WID) to UI_SHOTS/NAME.png;
 #                                 prints the path. Under weston the root is the Xvfb's, which
-#                                 shows weston's whole output (Xwayland's own root shows nothing)
+#                                 shows weston's whole output (Xwayland's own root shows nothing);
+#                                 under kwin, kwin's own picture of its screen (ScreenShot2)
 #   ui_pixel PNG X Y              "R G B" (0..255) of one pixel
 #   ui_mean PNG X Y W H           "R G B" mean of a rectangle, rounded
 #   ui_near "R G B" "R G B" TOL   true when every channel differs by at most TOL
@@ -98,7 +108,9 @@
 #
 # Needs: Xvfb, xdotool, xdpyinfo, xwininfo, import and convert (imagemagick), g++ and
 # Xlib headers (for tests/ui/xprobe.cpp, built into BUILD_DIR on first use); weston and
-# Xwayland for ui_start_weston, openbox or twm for ui_start_wm.
+# Xwayland for ui_start_weston, openbox or twm for ui_start_wm; for ui_start_desktop,
+# mutter or kwin_wayland, dbus-daemon, python3-dbus, and for kwin wayland-scanner,
+# libwayland-client and plasma-wayland-protocols (`make check-desktops` installs them).
 
 TITLE="Spaceman Vesk in Escape from Droon"
 GAME_TITLE="$TITLE (press Escape for pause and game menu)"
@@ -108,6 +120,11 @@ UI_CHECKS=0
 UI_XVFB_PID=
 UI_WESTON_PID=
 UI_WM_PID=
+UI_DESKTOP=
+UI_DESKTOP_PID=
+UI_DESKINPUT_PID=
+UI_BUS_PID=
+UI_DESKIN_FD=
 UI_GAME_PID=
 UI_WIN=
 UI_INPUT=
@@ -147,6 +164,7 @@ ui_cleanup()
     ui_stop_pid "$UI_GAME_PID"
     ui_stop_pid "$UI_WM_PID"
     ui_stop_pid "$UI_WESTON_PID"
+    ui_stop_desktop
     ui_stop_pid "$UI_XVFB_PID"
     [ -n "$UI_TMP" ] && rm -rf "$UI_TMP"
 }
@@ -291,6 +309,103 @@ ui_start_weston()
     exit 1
 }
 
+# A session bus, the compositor on it and its input tool, all by pid; Xwayland is the
+# compositor's child and ends with it.
+ui_start_desktop()
+{
+    local desk=$1 dir="$UI_TMP/runtime-$1" no= auth=
+    mkdir -m 700 "$dir"
+    # Nothing of the desktop this runs in, nor of the last one started here.
+    unset WAYLAND_DISPLAY XAUTHORITY
+    rm -f "$UI_TMP/bus"
+    dbus-daemon --session --nofork --print-address=3 3>"$UI_TMP/bus" >/dev/null 2>&1 &
+    UI_BUS_PID=$!
+    ui_wait_for 10 [ -s "$UI_TMP/bus" ] || { echo "lib.sh: no session bus" >&2; return 1; }
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$UI_TMP/bus") XDG_RUNTIME_DIR=$dir
+    UI_DESKTOP=$desk
+    case $desk in
+    mutter)
+        # It takes the first free display from :0 up for Xwayland and says which.
+        mutter --headless --wayland --virtual-monitor 1024x768 >"$UI_TMP/mutter.log" 2>&1 &
+        UI_DESKTOP_PID=$!
+        ui_wait_for 30 eval 'grep -q "Using public X11 display" "$UI_TMP/mutter.log" || ! kill -0 "$UI_DESKTOP_PID" 2>/dev/null'
+        no=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$UI_TMP/mutter.log" | head -n 1)
+        auth=$(ls "$dir"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+        ;;
+    kwin)
+        # A copy: the container refuses the cap_sys_resource file capability of the
+        # installed binary. Unknown clients (our input tool, ScreenShot2) are let in.
+        # Its first client (here a shell) is told Xwayland's display.
+        cp "$(command -v kwin_wayland)" "$UI_TMP/kwin_wayland"
+        KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+            "$UI_TMP/kwin_wayland" --virtual --xwayland --width 1024 --height 768 --socket vesk-test \
+            "sh -c 'echo \"\$DISPLAY \$XAUTHORITY\" >$UI_TMP/kwin.display.new && mv $UI_TMP/kwin.display.new $UI_TMP/kwin.display'" \
+            >"$UI_TMP/kwin.log" 2>&1 &
+        UI_DESKTOP_PID=$!
+        ui_wait_for 30 eval '[ -s "$UI_TMP/kwin.display" ] || ! kill -0 "$UI_DESKTOP_PID" 2>/dev/null'
+        read -r no auth <"$UI_TMP/kwin.display" 2>/dev/null
+        export WAYLAND_DISPLAY=vesk-test
+        ui_build_fakeinput || return 1
+        ;;
+    *) echo "lib.sh: no desktop '$desk'" >&2; return 1 ;;
+    esac
+    [ -n "$auth" ] && export XAUTHORITY=$auth
+    if [ -z "$no" ] || ! ui_wait_for 20 xdpyinfo -display "$no" >/dev/null 2>&1; then
+        echo "lib.sh: $desk did not start with Xwayland:" >&2
+        tail -n 20 "$UI_TMP/$desk.log" >&2
+        return 1
+    fi
+    export DISPLAY=$no
+    UI_INPUT=$DISPLAY
+    # One input device all along, as a player's mouse stays plugged in: the tool reads
+    # steps from a pipe this shell keeps open, and says "ok" after each line.
+    rm -f "$UI_TMP/deskin"
+    mkfifo "$UI_TMP/deskin"
+    : >"$UI_TMP/deskout"
+    if [ "$desk" = kwin ]; then
+        "$UI_FAKEINPUT" <"$UI_TMP/deskin" >>"$UI_TMP/deskout" 2>"$UI_TMP/deskinput.log" &
+    else
+        /usr/bin/python3 "$UI_SRC/tests/ui/desktopbus.py" mutter <"$UI_TMP/deskin" >>"$UI_TMP/deskout" 2>"$UI_TMP/deskinput.log" &
+    fi
+    UI_DESKINPUT_PID=$!
+    exec {UI_DESKIN_FD}>"$UI_TMP/deskin"
+    ui_desktop_input wait 0 || { echo "lib.sh: $desk's input tool:" >&2; cat "$UI_TMP/deskinput.log" >&2; return 1; }
+}
+
+ui_desktop_input()
+{
+    local n
+    n=$(wc -l <"$UI_TMP/deskout")
+    echo "$*" >&"$UI_DESKIN_FD" || return 1
+    ui_wait_for 10 eval '[ "$(wc -l <"$UI_TMP/deskout")" -gt "$n" ]'
+}
+
+ui_stop_desktop()
+{
+    [ -n "$UI_DESKIN_FD" ] && exec {UI_DESKIN_FD}>&-
+    UI_DESKIN_FD=
+    ui_stop_pid "$UI_DESKINPUT_PID"
+    ui_stop_pid "$UI_DESKTOP_PID"
+    ui_stop_pid "$UI_BUS_PID"
+    UI_DESKINPUT_PID= UI_DESKTOP_PID= UI_BUS_PID= UI_DESKTOP=
+    unset WAYLAND_DISPLAY XAUTHORITY
+}
+
+# kwin's fake-input client, its protocol code made from plasma-wayland-protocols' XML.
+ui_build_fakeinput()
+{
+    UI_FAKEINPUT="$UI_BUILD/ui-fakeinput"
+    local src="$UI_SRC/tests/ui/fakeinput.cpp" xml=/usr/share/plasma-wayland-protocols/fake-input.xml
+    local gen="$UI_TMP/fakeinput-gen"
+    [ -x "$UI_FAKEINPUT" ] && [ ! "$src" -nt "$UI_FAKEINPUT" ] && return 0
+    mkdir -p "$gen"
+    wayland-scanner client-header "$xml" "$gen/fake-input-client-protocol.h" &&
+        wayland-scanner private-code "$xml" "$gen/fake-input-protocol.c" &&
+        gcc -c -O1 -o "$gen/fake-input-protocol.o" "$gen/fake-input-protocol.c" &&
+        g++ -std=c++20 -O1 -I"$gen" -o "$UI_FAKEINPUT.$$" "$src" "$gen/fake-input-protocol.o" -lwayland-client &&
+        mv -f "$UI_FAKEINPUT.$$" "$UI_FAKEINPUT" || { echo "lib.sh: cannot build fakeinput" >&2; return 1; }
+}
+
 ui_level()
 {
     rm -rf "$UI_TMP/src"
@@ -415,10 +530,22 @@ ui_children()
 
 ui_move()
 {
-    [ -n "$UI_WESTON_PID" ] || { xdotool mousemove --window "$1" "$2" "$3"; return; }
+    [ -n "$UI_WESTON_PID" ] || [ -n "$UI_DESKTOP" ] || { xdotool mousemove --window "$1" "$2" "$3"; return; }
     local x y w h
     read -r x y w h <<<"$(ui_geometry "$1")"
     [ -n "$y" ] || return 1
+    if [ -n "$UI_DESKTOP" ]; then
+        # Until the X server has the pointer there. After the game lets the pointer go,
+        # kwin shows it where capture began while the X server has it at the window's
+        # centre, and a move to where kwin has it is no move: come from a pixel beside,
+        # as a hand would. The wait lets the compositor put the window under it.
+        local i tx=$((x + $2)) ty=$((y + $3))
+        for i in 1 2 3; do
+            ui_desktop_input to $((tx + 1)) "$ty" wait 50 to "$tx" "$ty" wait 200
+            [ "$(ui_pointer)" = "$tx $ty" ] && return 0
+        done
+        return 1
+    fi
     # Weston moves its cursor by the Xvfb pointer's moves and stops it at its edges: from
     # the far corner to 0 0 puts it at 0 0, wherever it was. Xwayland's windows stand on
     # the screen where their X positions say.
@@ -430,17 +557,20 @@ ui_click()
 {
     ui_move "$1" "$2" "$3"
     sleep 0.05
-    DISPLAY=$UI_INPUT xdotool click "${4:-1}"
+    if [ -n "$UI_DESKTOP" ]; then ui_desktop_input click "${4:-1}"; else DISPLAY=$UI_INPUT xdotool click "${4:-1}"; fi
 }
 
-ui_nudge() { DISPLAY=$UI_INPUT xdotool mousemove_relative -- "$1" "$2"; }
+ui_nudge()
+{
+    if [ -n "$UI_DESKTOP" ]; then ui_desktop_input move "$1" "$2"; else DISPLAY=$UI_INPUT xdotool mousemove_relative -- "$1" "$2"; fi
+}
 
 ui_key() { DISPLAY=$UI_INPUT xdotool key --delay 30 "$@"; }
 
-# Weston gives the keyboard to the window it maps, and to the one clicked.
+# Weston, mutter and kwin give the keyboard to the window they map, and to the one clicked.
 ui_focus()
 {
-    [ -z "$UI_WESTON_PID" ] || return 0
+    [ -z "$UI_WESTON_PID" ] && [ -z "$UI_DESKTOP" ] || return 0
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
 }
 
@@ -500,7 +630,9 @@ ui_cascade()
 ui_shot()
 {
     local out="$UI_SHOTS/$1.png"
-    if [ -n "$2" ]; then import -window "$2" "$out"; else import -display "$UI_INPUT" -window root "$out"; fi
+    if [ -z "$2" ] && [ "$UI_DESKTOP" = kwin ]; then
+        /usr/bin/python3 "$UI_SRC/tests/ui/desktopbus.py" kwin-shot "$UI_TMP/shot.ppm" && convert "$UI_TMP/shot.ppm" "$out"
+    elif [ -n "$2" ]; then import -window "$2" "$out"; else import -display "$UI_INPUT" -window root "$out"; fi
     echo "$out"
 }
 

@@ -1,5 +1,8 @@
 # test_desktops.sh -- the game played the same on the desktops players have: under weston
-# through Xwayland (the Wayland desktops), under openbox and under twm. On each: the window
+# through Xwayland (the Wayland desktops), under openbox and under twm; with more arguments,
+# on those desktops instead: `make check-desktops` plays it under GNOME's mutter and KDE's
+# kwin (each with Xwayland, moved through the compositor's own input), which also start
+# the game with a click on Game > Start and flick left at once. On each: the window
 # draws the very pixels it draws on a bare Xvfb below its menu bar; Start; moves of 10, 100 and 600 px turn
 # 1.5, 15 and 90 degrees; full screen on and off in play, the pointer at the window's
 # centre and 10 px turning 1.5 degrees after each; Escape pauses; the Game menu opens
@@ -9,8 +12,18 @@
 ui_init "$@"
 ui_start_xvfb
 ui_fixture_dungeon
-for tool in weston Xwayland openbox twm; do
-    command -v "$tool" >/dev/null || { ui_fail "$tool is installed (make deps)"; ui_finish; }
+desks=${*:3}
+desks=${desks:-weston openbox twm}
+for desk in $desks; do
+    case $desk in
+    weston) tools="weston Xwayland" ;;
+    mutter) tools="mutter Xwayland dbus-daemon" ;;
+    kwin) tools="kwin_wayland Xwayland dbus-daemon wayland-scanner" ;;
+    *) tools=$desk ;;
+    esac
+    for tool in $tools; do
+        command -v "$tool" >/dev/null || { ui_fail "$tool is installed (make deps, or make check-desktops)"; ui_finish; }
+    done
 done
 
 heading() { ui_trace_value heading; }
@@ -27,6 +40,8 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 window_shot()
 {
     local x y w h shot
+    # Mutter has no picture of its whole screen for us; the window's own shows its view.
+    [ "$UI_DESKTOP" = mutter ] && { ui_shot "$1" "$UI_WIN"; return; }
     read -r x y w h <<<"$(ui_geometry "$UI_WIN")"
     shot=$(ui_shot "$1-screen")
     convert "$shot" -crop "${w}x$h+$x+$y" +repage "$UI_SHOTS/$1.png"
@@ -101,6 +116,27 @@ menu_check()
     sleep 0.3
 }
 
+# Game > Start clicked with the mouse and a flick left at once, as a player starts: the
+# pointer sits where the menu's entry was, near the window's left edge, and the flick
+# must turn its whole 90 degrees, not carry the pointer out of the window.
+click_start()
+{
+    local id x y w h menu h0
+    read -r id x y w h <<<"$(ui_menubuttons | head -n 1)"
+    ui_click "$id" $((w / 2)) $((h / 2))
+    ui_wait_for 3 eval '[ -n "$(xdotool search --onlyvisible --class Menu 2>/dev/null)" ]'
+    menu=$(xdotool search --onlyvisible --class Menu 2>/dev/null | head -n 1)
+    h0=$(heading)
+    # A hand's click: the button held for a moment.
+    ui_move "$menu" 26 12
+    ui_desktop_input button 1 1 wait 80 button 1 0
+    ui_nudge -300 0
+    ui_nudge -300 0
+    ui_wait_for 3 turned_by "$h0" -90
+    ui_check "$1: Game > Start clicked, then a flick of 600 px left: 90 degrees (got $h0 -> $(heading))" turned_by "$h0" -90
+    ui_check "$1: the pointer at the window's centre ($(centre)): $(ui_pointer)" ui_wait_for 2 pointer_at_centre
+}
+
 # The window manager's own close: weston's frame has its close button at the right end of
 # the title bar above the window; ui_close sends what openbox's and twm's buttons send.
 wm_close()
@@ -123,18 +159,20 @@ ui_menu 0 2
 ui_wait_exit "$UI_GAME_PID" 10
 UI_GAME_PID=
 
-for desk in weston openbox twm; do
-    if [ "$desk" = weston ]; then
-        ui_start_weston
-    else
-        if [ -n "$UI_WESTON_PID" ]; then
-            ui_stop_pid "$UI_WESTON_PID"
-            UI_WESTON_PID=
-            export DISPLAY=$UI_INPUT
-        fi
-        ui_stop_pid "$UI_WM_PID"
-        ui_start_wm "$desk" || { ui_fail "$desk starts"; continue; }
-    fi
+xvfb=$DISPLAY
+for desk in $desks; do
+    # Back to the bare Xvfb first.
+    ui_stop_pid "$UI_WESTON_PID"
+    ui_stop_pid "$UI_WM_PID"
+    ui_stop_desktop
+    UI_WESTON_PID= UI_WM_PID=
+    export DISPLAY=$xvfb
+    UI_INPUT=$xvfb
+    case $desk in
+    weston) ui_start_weston ;;
+    mutter | kwin) ui_start_desktop "$desk" || { ui_fail "$desk starts"; continue; } ;;
+    *) ui_start_wm "$desk" || { ui_fail "$desk starts"; continue; } ;;
+    esac
 
     VESK_TRACE=1 start_game || { ui_fail "$desk: the game starts"; continue; }
     sleep 0.6
@@ -142,6 +180,9 @@ for desk in weston openbox twm; do
     convert "$shot" -crop 800x568+0+32 +repage "$UI_TMP/view.png"
     ui_check "$desk: the view draws the pixels of a bare Xvfb ($(differing "$UI_TMP/bare-view.png" "$UI_TMP/view.png") differ)" \
         [ "$(differing "$UI_TMP/bare-view.png" "$UI_TMP/view.png")" = 0 ]
+    # Mutter's picture of the window leaves out its child windows but the GL area: the
+    # menu bar's own picture there.
+    [ "$desk" = mutter ] && shot=$(ui_shot "$desk-bar" "$(ui_menubar)")
     ui_check "$desk: above it, the grey menu bar (left of the start hint)" ui_near "$(ui_mean "$shot" 300 6 300 20)" "217 217 217" 3
     play
     ui_check "$desk: Start" ui_title_is "$UI_WIN" "$GAME_TITLE"
@@ -164,5 +205,15 @@ for desk in weston openbox twm; do
     fullscreen_round "$desk" "motion events"
     ui_stop_pid "$UI_GAME_PID"
     UI_GAME_PID=
+
+    case $desk in
+    mutter | kwin)
+        VESK_TRACE=1 start_game || { ui_fail "$desk: the game starts once more"; continue; }
+        sleep 0.6
+        click_start "$desk"
+        ui_stop_pid "$UI_GAME_PID"
+        UI_GAME_PID=
+        ;;
+    esac
 done
 ui_finish

@@ -50,4 +50,30 @@ void draw(const std::string& s, double x, double y, double scale)
     glEnd();
 }
 
+double overlay(int width, int height, int border)
+{
+    glViewport(0, border, width - border, height - border);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width - border, 0.0, height - border, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return border / 16.0;
+}
+
+void backed(const std::string& s, double x, double y, double scale, double pad, double alpha)
+{
+    glColor4d(0.0, 0.0, 0.0, 0.65 * alpha);
+    glRectd(x - pad, y + bottom * scale - pad, x + width(s) * scale + pad, y + top * scale + pad);
+    glColor4d(1.0, 1.0, 1.0, alpha);
+    draw(s, x, y, scale);
+}
+
 }  // namespace Letters

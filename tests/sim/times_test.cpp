@@ -460,7 +460,6 @@ TEST_F(Times, KilledWhileKeepingABestLeavesARecordAndItsRun)
         if (child == 0) {
             ::close(started[0]);
             const char go = 1;
-            if (::write(started[1], &go, 1) != 1) ::_exit(1);
             bool b = false;
             for (int n = 0;; ++n) {  // each a new best: the slow one after the records are cleared
                 const char ondisk = f.k.records.levels[0].run;
@@ -468,6 +467,9 @@ TEST_F(Times, KilledWhileKeepingABestLeavesARecordAndItsRun)
                 f.k.records.levels[0].run = ondisk;
                 if (n % 2) f.k.records.levels[0].stats = s1;
                 Bests::offer(f.k, 0, n % 2 ? s2 : s1, n % 2 ? fast : slow, -1, b);
+                // Said once the first records are whole: a forked child under the sanitizer
+                // is slow to get going, and kills before that would test nothing.
+                if (n == 0 && ::write(started[1], &go, 1) != 1) ::_exit(1);
             }
         }
         ::close(started[1]);

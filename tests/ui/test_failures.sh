@@ -86,7 +86,7 @@ EOF
 # --- an exception escaping a Tcl callback: reported, status 2, never through Tcl
 probe="$UI_TMP/throwprobe"
 if g++ -std=c++20 -o "$probe" "$UI_SRC/tests/ui/throwprobe.cpp" -I"$UI_SRC/src" $(pkg-config --cflags tk) \
-    "$UI_BUILD/libvesk_ui.a" $(pkg-config --libs tk tcl x11) 2>"$UI_TMP/probe.log"; then
+    "$UI_BUILD/libvesk_ui.a" "$UI_BUILD/libvesk_sim.a" $(pkg-config --libs tk tcl x11) 2>"$UI_TMP/probe.log"; then
     for kind in error other; do
         "$probe" "$kind" >/dev/null 2>"$UI_TMP/stderr"
         STATUS=$?
